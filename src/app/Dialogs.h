@@ -1,0 +1,35 @@
+#pragma once
+
+// The one seam for everything modal: message boxes, the save dialog and the About box.
+// The program uses TQtDialogs; tests install their own answers.
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// The settings of the window's file-save dialog, shared by the dump and the acquisition save.
+struct TSaveDialog {
+    QString Title;
+    QString FileName;  // in: the proposed name; out: the chosen file
+    QString DefaultExt = QStringLiteral("csv");
+    QString Filter = QStringLiteral("Comma Separated Variables (*.csv)");
+};
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // A modal message box with one OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Runs the save dialog (asking before overwriting). False when the operator cancels.
+    virtual bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) = 0;
+    // Shows an existing dialog modally; its result is ignored.
+    virtual void ShowModal(QDialog& dialog) = 0;
+};
+
+class TQtDialogs : public TDialogs {
+public:
+    void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
+    bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) override;
+    void ShowModal(QDialog& dialog) override;
+};

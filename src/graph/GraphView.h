@@ -1,0 +1,22 @@
+#pragma once
+
+// The image control of a strip chart: it owns the picture and paints it in its paint event.
+
+#include <QImage>
+#include <QWidget>
+
+#include "graph/GraphSurface.h"
+
+class TGraphView : public QWidget, public TGraphSurface {
+    Q_OBJECT
+public:
+    explicit TGraphView(QWidget* parent = nullptr);
+    QImage& Canvas() override { return Picture; }
+    void CanvasChanged() override { update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage Picture;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// The two-trace oscilloscope strip chart: rings of up to 251 sample pairs, roll and triggered
+// display, drawn on a TGraphSurface; every draw writes the plotted pairs to a TGraphMemo.
+
+#include <QPoint>
+#include <cstdint>
+
+#include "graph/GraphSurface.h"
+
+struct GraphSettings {
+    TGraphSurface* Image = nullptr;
+    TGraphMemo* Memo = nullptr;
+    double SamplePeriod = 0;
+    double PointCount = 251;
+    uint32_t Trace1Color = 0;  // 0x00BBGGRR
+    uint32_t Trace2Color = 0;
+};
+
+class TMyGraph {
+public:
+    static constexpr int Capacity = 251;
+    enum { Armed = 0, Capturing = 1, Complete = 2 };
+
+    explicit TMyGraph(const GraphSettings& settings);
+
+    void SetPointCount(int n);
+    void SetTrace1Scale(int unitsPerDivision);
+    void SetTrace2Scale(int unitsPerDivision);
+    void DrawGrid(bool grid);
+    void PutTrace1Sample(int value);
+    void PutTrace2Sample(int value);
+    void UpdateTrigger();
+    void ShowTriggeredFrame(bool grid);
+    void RollFrame(bool grid);
+    void DrawFrame(int start, bool grid);
+    void ArmTrigger();
+
+    int32_t PointCount = 0;
+    int32_t WriteIndex = 0;
+    double SamplePeriod = 0;
+    double TimeSpan = 0;
+    double XOrigin = 0;
+    double Trace1Origin = 0, Trace2Origin = 0;
+    double XPixelsPerSecond = 0;
+    double Trace1PixelsPerUnit = 0, Trace2PixelsPerUnit = 0;
+    double Trace1Low = 0, Trace1High = 0;
+    double Trace2Low = 0, Trace2High = 0;
+    double Trace1Scale = 1, Trace2Scale = 1;  // one unit per division until set
+    double TriggerLevel = 0;
+    int32_t TriggerState = Armed;
+    QPoint Trace1Points[Capacity];
+    QPoint Trace2Points[Capacity];
+    int32_t PreviousIndex = 0;
+    int32_t TriggerIndex = 0;
+    uint32_t Trace1Color = 0, Trace2Color = 0;
+    TGraphSurface* Image = nullptr;
+    TGraphMemo* Memo = nullptr;
+    double Trace1Samples[Capacity] = {};
+    double Trace2Samples[Capacity] = {};
+
+private:
+    void UpdateScales();
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+// One serial device of the operating system at 8N1: opened exclusively, with reads that
+// never block and deliver one byte, and writes that lower the caller's count.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QSerialPort;
+
+class TCOMPort {
+public:
+    // Shows one "Comms status: ..." text and pumps events; may be empty (no texts shown).
+    using StatusFunction = std::function<void(const QString&)>;
+
+    explicit TCOMPort(StatusFunction showStatus = {});
+    ~TCOMPort();
+    TCOMPort(const TCOMPort&) = delete;
+    TCOMPort& operator=(const TCOMPort&) = delete;
+
+    // Closes any open device, then opens `name` at `baud` 8N1. True when open and configured.
+    bool Open(const QString& name, uint32_t baud);
+    void Close();
+    // True when exactly one byte was stored. Never blocks.
+    bool Read(uint8_t* buffer);
+    // Writes `length` bytes; on success lowers `length` by the number written.
+    void Write(const uint8_t* buffer, uint32_t& length);
+    bool IsOpen() const;
+    // Closes the device for good: an Open in progress (inside a status pump) stops at once.
+    void Release();
+
+private:
+    void ShowStatus(const QString& text);
+
+    std::unique_ptr<QSerialPort> Port;
+    bool PortValid = false;
+    bool Released = false;
+    StatusFunction StatusPanel;
+};

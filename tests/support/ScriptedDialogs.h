@@ -1,0 +1,39 @@
+#pragma once
+
+// Answers the window's modal boxes and save dialogs without a person.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "app/Dialogs.h"
+
+class TScriptedDialogs : public TDialogs {
+public:
+    struct Message {
+        QString Title;
+        QString Text;
+    };
+
+    void ShowMessage(QWidget*, const QString& title, const QString& text) override {
+        Messages.push_back({title, text});
+        if (OnMessage) {
+            OnMessage();
+        }
+    }
+    bool ExecuteSave(QWidget*, TSaveDialog& dialog) override {
+        SaveTitles.append(dialog.Title);
+        if (SaveAnswer.isEmpty()) {
+            return false;
+        }
+        dialog.FileName = SaveAnswer;
+        return true;
+    }
+    void ShowModal(QDialog&) override { ++ModalCount; }
+
+    std::vector<Message> Messages;
+    std::function<void()> OnMessage;  // runs inside the "modal" box, e.g. to close the window
+    QString SaveAnswer;               // the file the operator picks; empty: cancel
+    QStringList SaveTitles;
+    int ModalCount = 0;
+};
