@@ -30,7 +30,7 @@ TResonator Tuned(int16_t frequency) {
     TResonator r{
         1, static_cast<int16_t>(std::lround(-2 * Pole * std::cos(Angle(frequency)) * Fraction)),
         static_cast<int16_t>(std::lround(Pole * Pole * Fraction))};
-    r.R0 = static_cast<int16_t>(std::lround(1 / std::abs(Response(r, frequency))));
+    r.R0 = static_cast<int16_t>(std::lround(std::abs(Response(r, frequency))));
     return r;
 }
 
