@@ -409,6 +409,7 @@ private:
     // link:
 
     // protocol:
+    bool PacketLogScrollPending = false;  // a scroll to the newest log row is queued
 
     // rover:
 
