@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "protocol/PacketText.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <chrono>
 
-#include "ProtocolRig.h"
+#include "support/ProtocolRig.h"
 #include "protocol/PacketText.h"
 
 namespace {

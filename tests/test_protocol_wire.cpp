@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ProtocolRig.h"
+#include "support/ProtocolRig.h"
 #include "protocol/Packet.h"
 #include "protocol/PacketText.h"
 
