@@ -416,6 +416,8 @@ private:
     void BuildDialogKeys();
 
     // link:
+    void ShowPortOpen();      // pages shown, the two groups enabled, the progress bar hidden
+    void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     // protocol:
     bool PacketLogScrollPending = false;  // a scroll to the newest log row is queued
