@@ -420,6 +420,7 @@ private:
     void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     // protocol:
+    bool PacketLogScrollPending = false;  // a scroll to the newest log row is queued
 
     // rover:
 

@@ -1,0 +1,234 @@
+// The Packets page: the packet log and its dump file, the catalogue's presets and locks, and
+// the engineering access to the page.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "support/WindowFixture.h"
+#include "protocol/PacketText.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+class PacketsPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Window->ReceiveTimer->stop();
+        Window->ReceiveEnableCheckBox->setChecked(true);
+        ASSERT_TRUE(Dir.isValid());
+    }
+    TDorvikInterfaceForm& Form() { return *Window; }
+
+    // Puts `bytes` in the receive window with `status` and logs them as the dispatch does.
+    void Log(int status, const Bytes& bytes) {
+        TReceiveWindow& rx = Form().Rx;
+        rx.RxCommand = bytes[0];
+        rx.RxParameter1 = bytes[1];
+        rx.RxParameter2 = bytes[2];
+        rx.RxParameter3 = bytes[3];
+        rx.RxChecksum = bytes[4];
+        Form().RxStatus = status;
+        Form().DispatchPacket(2);
+    }
+
+    QStringList Row(int index) {
+        QStringList texts;
+        const QTreeWidgetItem* item = Form().PacketList->topLevelItem(index);
+        for (int column = 0; column < 6; ++column) {
+            texts << item->text(column);
+        }
+        return texts;
+    }
+
+    QByteArray Dump(const QString& path) {
+        Window.Dialogs.SaveAnswer = path;
+        Click(Form().DumpBtn);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+
+    TWindowUnderTest Window;
+    QTemporaryDir Dir;
+};
+
+QString Cell(uint8_t b) {
+    return AnsiToUnicode(LogCellText(b));
+}
+
+}  // namespace
+
+TEST_F(PacketsPage, GoodPacketRowShowsItsBytesAsCharactersAndCells) {
+    Log(1, {0x41, 0x42, 0x43, 0x44, 0x04});
+    EXPECT_EQ(Row(0), (QStringList{QStringLiteral("ABCD\x04"), " 0x41 65 'A'", " 0x42 66 'B'",
+                                   " 0x43 67 'C'", " 0x44 68 'D'", " 0x04"}));
+}
+
+TEST_F(PacketsPage, HighBytesShowAsWindows1252Characters) {
+    Log(1, {0x80, 0x7F, 0xE9, 0x00, 0x80 ^ 0x7F ^ 0xE9});
+    EXPECT_EQ(Row(0)[1], QString(" 0x80 128 '") + QChar(0x20AC) + "'");
+    EXPECT_EQ(Row(0)[2], Cell(0x7F));
+    EXPECT_EQ(Row(0)[3], QString(" 0xE9 233 '") + QChar(0xE9) + "'");
+}
+
+TEST_F(PacketsPage, BadChecksumRowShowsOnlyTheDroppedByte) {
+    Log(2, {0x55, 0x04, 0x00, 0x00, 0x00});
+    EXPECT_EQ(Row(0), (QStringList{"Error: U", " 0x55", "", "", "", ""}));
+}
+
+TEST_F(PacketsPage, NothingIsLoggedWhileReceiveEnableIsClear) {
+    Log(1, {0x04, 0, 0, 0, 0x04});
+    Form().ReceiveEnableCheckBox->setChecked(false);
+    Log(1, {0x04, 0, 0, 0, 0x04});
+    Log(2, {0x55, 0, 0, 0, 0});
+    Form().AddPacketLogRow();
+    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 1) << "rows already there stay";
+}
+
+TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
+    Log(1, {0x41, 0x42, 0x43, 0x44, 0x04});
+    Log(1, {0x2C, 0x80, 0x00, 0x00, 0xAC});
+    Log(2, {0x55, 0x04, 0x00, 0x00, 0x00});
+    Log(1, {0x00, 0x00, 0x00, 0x00, 0x00});
+    const QByteArray expected =
+        " 0x41 65 'A', 0x42 66 'B', 0x43 67 'C', 0x44 68 'D', 0x04\r\n"
+        " 0x2C 44 ',', 0x80 128 '\x80', 0x00, 0x00, 0xAC 172 '\xAC'\r\n"
+        " 0x55,,,,\r\n"
+        " 0x00, 0x00, 0x00, 0x00, 0x00\r\n";
+    EXPECT_EQ(Dump(Dir.filePath("dump.csv")), expected);
+    EXPECT_EQ(Window.Dialogs.SaveTitles, QStringList{"Save As"});
+    EXPECT_TRUE(Window.Dialogs.Messages.empty());
+}
+
+TEST_F(PacketsPage, DumpOfAnEmptyOrClearedListIsAnEmptyFile) {
+    EXPECT_EQ(Dump(Dir.filePath("empty.csv")), QByteArray());
+    Log(1, {0x04, 0, 0, 0, 0x04});
+    Click(Form().ClearCommsBtn);
+    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 0);
+    EXPECT_EQ(Dump(Dir.filePath("cleared.csv")), QByteArray());
+}
+
+TEST_F(PacketsPage, DumpReplacesAnExistingFile) {
+    const QString path = Dir.filePath("old.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(300, 'x'));
+    old.close();
+    Log(2, {0x07, 0, 0, 0, 0});
+    EXPECT_EQ(Dump(path), QByteArray(" 0x07,,,,\r\n"));
+}
+
+TEST_F(PacketsPage, CancelledDumpWritesNothing) {
+    Log(1, {0x04, 0, 0, 0, 0x04});
+    Window.Dialogs.SaveAnswer.clear();
+    Click(Form().DumpBtn);
+    EXPECT_EQ(Window.Dialogs.SaveTitles, QStringList{"Save As"});
+    EXPECT_TRUE(QDir(Dir.path()).isEmpty());
+    EXPECT_TRUE(Window.Dialogs.Messages.empty());
+}
+
+TEST_F(PacketsPage, UnwritableDumpTargetReportsTheReasonAndChangesNothing) {
+    Log(1, {0x41, 0x42, 0x43, 0x44, 0x04});
+    Log(2, {0x55, 0, 0, 0, 0});
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder"));
+    QFile plain(Dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QStringList before[] = {Row(0), Row(1)};
+    const QString targets[] = {Dir.filePath("folder"), Dir.filePath("plain/dump.csv"),
+                               Dir.filePath("missing/dump.csv")};
+    for (const QString& target : targets) {
+        Window.Dialogs.Messages.clear();
+        Window.Dialogs.SaveAnswer = target;
+        Click(Form().DumpBtn);
+        ASSERT_EQ(Window.Dialogs.Messages.size(), 1u) << target.toStdString();
+        EXPECT_EQ(Window.Dialogs.Messages[0].Title, "Error");
+        EXPECT_TRUE(Window.Dialogs.Messages[0].Text.contains(QDir::toNativeSeparators(target)));
+        EXPECT_GT(Window.Dialogs.Messages[0].Text.size(),
+                  QStringLiteral("Cannot write : ").size() + target.size())
+            << "the system's reason follows the name";
+    }
+    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 2);
+    EXPECT_EQ(Row(0), before[0]);
+    EXPECT_EQ(Row(1), before[1]);
+    QStringList left =
+        QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"folder", "plain"}));
+    EXPECT_TRUE(QDir(Dir.filePath("folder")).isEmpty());
+}
+
+TEST_F(PacketsPage, CatalogueEntriesPresetAndLockTheParameterLists) {
+    struct Case {
+        int Entry;
+        int Values[3];  // -1: kept
+        bool Enabled[3];
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0}, {false, false, false}},   {8, {118, 120, 10}, {false, false, false}},
+        {1, {-1, -1, -1}, {true, true, true}},   {7, {115, 125, 10}, {false, false, false}},
+        {2, {-1, -1, -1}, {true, true, true}},   {11, {99, 0, 0}, {false, true, false}},
+        {15, {2, 0, 0}, {false, true, false}},   {16, {0, 0, 0}, {true, true, true}},
+        {17, {0, 0, 0}, {true, true, false}},    {18, {0, 0, 0}, {true, false, false}},
+        {20, {2, 0, 0}, {false, true, false}},   {21, {0, 0, 0}, {true, false, false}},
+        {13, {109, 0, 0}, {false, true, false}},
+    };
+    QComboBox* const lists[3] = {Form().AutoParameter1Box, Form().AutoParameter2Box,
+                                 Form().AutoParameter3Box};
+    for (const Case& c : cases) {
+        const int before[3] = {lists[0]->currentIndex(), lists[1]->currentIndex(),
+                               lists[2]->currentIndex()};
+        Form().AutoCommandBox->setCurrentIndex(c.Entry);
+        emit Form().AutoCommandBox->activated(c.Entry);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(lists[i]->currentIndex(), c.Values[i] < 0 ? before[i] : c.Values[i])
+                << "entry " << c.Entry << " list " << i + 1;
+            EXPECT_EQ(lists[i]->isEnabled(), c.Enabled[i])
+                << "entry " << c.Entry << " list " << i + 1;
+        }
+    }
+}
+
+TEST_F(PacketsPage, KeptListsKeepTheValuesOfThePreviousEntry) {
+    Form().AutoCommandBox->setCurrentIndex(8);
+    emit Form().AutoCommandBox->activated(8);
+    Form().AutoCommandBox->setCurrentIndex(1);
+    emit Form().AutoCommandBox->activated(1);
+    EXPECT_EQ(Form().AutoParameter1Box->currentIndex(), 118);
+    EXPECT_EQ(Form().AutoParameter2Box->currentIndex(), 120);
+    EXPECT_EQ(Form().AutoParameter3Box->currentIndex(), 10);
+}
+
+TEST_F(PacketsPage, WindowStartsWithTheFirstCatalogueEntryLocked) {
+    EXPECT_EQ(Form().AutoCommandBox->count(), CatalogueSize);
+    for (QComboBox* list :
+         {Form().AutoParameter1Box, Form().AutoParameter2Box, Form().AutoParameter3Box}) {
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_FALSE(list->isEnabled());
+    }
+    EXPECT_EQ(Form().OneByteStep, 0);
+    EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
+}
+
+TEST(PacketsTab, IsHiddenUnlessAskedForOnTheCommandLine) {
+    TWindowUnderTest plain;
+    EXPECT_FALSE(plain->PageControl->isTabVisible(2));
+    TFormOptions engineering;
+    engineering.ShowPacketsTab = true;
+    TWindowUnderTest withTab(engineering);
+    EXPECT_TRUE(withTab->PageControl->isTabVisible(2));
+    EXPECT_TRUE(withTab->PageControl->isTabVisible(0));
+}

@@ -1,0 +1,240 @@
+// Packets on the wire: SendPacket, the composer's catalogue and manual packets, byte-by-byte
+// sending and the full transmit buffer, read back by the far end of a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/ProtocolRig.h"
+#include "protocol/Packet.h"
+#include "protocol/PacketText.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+QString Shown(uint8_t b) {
+    return AnsiToUnicode(ByteDisplayText(b));
+}
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QStringList TxTexts(TDorvikInterfaceForm& form) {
+    return {form.TxCommandEdit->text(), form.TxParameter1Edit->text(),
+            form.TxParameter2Edit->text(), form.TxParameter3Edit->text(),
+            form.TxChecksumEdit->text()};
+}
+
+QStringList ShownPacket(const Bytes& bytes) {
+    QStringList texts;
+    for (uint8_t b : bytes) {
+        texts << Shown(b);
+    }
+    return texts;
+}
+
+class Wire : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Rig.OpenPort()); }
+    TDorvikInterfaceForm& Form() { return *Rig.Window; }
+
+    TProtocolRig Rig;
+};
+
+}  // namespace
+
+TEST_F(Wire, SendPacketWritesFiveBytesWithTheirChecksum) {
+    struct Case {
+        int C, P1, P2, P3;
+        Bytes Expected;
+    };
+    const Case cases[] = {
+        {0x04, 0, 0, 0, {0x04, 0x00, 0x00, 0x00, 0x04}},
+        {0x20, 1, 0x34, 0x12, {0x20, 0x01, 0x34, 0x12, 0x07}},
+        {0x12, 3, 512, 2, {0x12, 0x03, 0x00, 0x02, 0x13}},  // arguments keep their low byte
+        {0x8A, 2, 1, 0, {0x8A, 0x02, 0x01, 0x00, 0x89}},    // bit 7 is checksummed
+        {0x42, 0x90, 0x1FF, -1, {0x42, 0x90, 0xFF, 0xFF, 0x42 ^ 0x90}},
+    };
+    for (const Case& c : cases) {
+        Form().SendPacket(c.C, c.P1, c.P2, c.P3);
+        EXPECT_EQ(Rig.ReadWire(5), c.Expected) << std::hex << c.C;
+        EXPECT_EQ(Form().Tx.TxLength, 0u);
+        EXPECT_EQ(Form().Tx.TxChecksum, 0);
+        EXPECT_EQ(TxTexts(Form()), ShownPacket(c.Expected));
+    }
+}
+
+TEST_F(Wire, CatalogueEntriesSendTheirCodeAndPresets) {
+    struct Case {
+        int Entry;
+        bool Ack;
+        Bytes Expected;
+    };
+    const Case cases[] = {
+        {8, false, {0x09, 0x76, 0x78, 0x0A, 0x0D}},  // Get version
+        {8, true, {0x89, 0x76, 0x78, 0x0A, 0x8D}},
+        {0, false, {0x04, 0x00, 0x00, 0x00, 0x04}},                       // Startup
+        {7, false, {0x09, 0x73, 0x7D, 0x0A, 0x09 ^ 0x73 ^ 0x7D ^ 0x0A}},  // Get starts
+        {14, true, {0x8A, 0x01, 0x00, 0x00, 0x8B}},                       // Comms - Get mode
+        {21, false, {0x41, 0x00, 0x00, 0x00, 0x41}},                      // Wave - Send Message
+    };
+    for (const Case& c : cases) {
+        TProtocolRig::Choose(Form().AutoCommandBox, c.Entry);
+        Form().AutoRequestAck->setChecked(c.Ack);
+        Click(Form().AutoSendBtn);
+        EXPECT_EQ(Rig.ReadWire(5), c.Expected) << "entry " << c.Entry << " ack " << c.Ack;
+    }
+}
+
+TEST_F(Wire, EnabledCatalogueListsSendWhatTheOperatorPicked) {
+    TProtocolRig::Choose(Form().AutoCommandBox, 16);  // PWM - Set pulse width
+    TProtocolRig::Choose(Form().AutoParameter1Box, 3);
+    TProtocolRig::Choose(Form().AutoParameter2Box, 0x20);
+    TProtocolRig::Choose(Form().AutoParameter3Box, 1);
+    Click(Form().AutoSendBtn);
+    EXPECT_EQ(Rig.ReadWire(5), (Bytes{0x12, 0x03, 0x20, 0x01, 0x12 ^ 0x03 ^ 0x20 ^ 0x01}));
+}
+
+TEST_F(Wire, ManualPacketTakesAllFourBytesFromTheLists) {
+    struct Case {
+        int C, P1, P2, P3;
+        bool Ack;
+        Bytes Expected;
+    };
+    const Case cases[] = {
+        {200, 1, 2, 3, true, {0xC8, 0x01, 0x02, 0x03, 0xC8 ^ 0x01 ^ 0x02 ^ 0x03}},
+        {0x0A, 2, 1, 0, true, {0x8A, 0x02, 0x01, 0x00, 0x89}},
+        {0x20, 1, 0x34, 0x12, false, {0x20, 0x01, 0x34, 0x12, 0x07}},
+        {0, 0, 0, 0, false, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TProtocolRig::Choose(Form().ManCommandBox, c.C);
+        TProtocolRig::Choose(Form().ManParameter1Box, c.P1);
+        TProtocolRig::Choose(Form().ManParameter2Box, c.P2);
+        TProtocolRig::Choose(Form().ManParameter3Box, c.P3);
+        Form().ManRequestAck->setChecked(c.Ack);
+        Click(Form().ManSendBtn);
+        EXPECT_EQ(Rig.ReadWire(5), c.Expected) << c.C;
+        EXPECT_EQ(TxTexts(Form()), ShownPacket(c.Expected));
+    }
+}
+
+TEST_F(Wire, OneByteAtATimePutsOneByteOnTheWirePerClick) {
+    Form().SendPacket(0x04, 0, 0, 0);  // a completed packet leaves the checksum at 0
+    Rig.ReadWire(5);
+    TProtocolRig::Choose(Form().ManCommandBox, 0x20);
+    TProtocolRig::Choose(Form().ManParameter1Box, 0x01);
+    TProtocolRig::Choose(Form().ManParameter2Box, 0x34);
+    TProtocolRig::Choose(Form().ManParameter3Box, 0x12);
+
+    Click(Form().OneByteCheckBox);
+    ASSERT_TRUE(Form().OneByteCheckBox->isChecked());
+    EXPECT_EQ(TxTexts(Form()), QStringList(5, QStringLiteral("???")));
+
+    const Bytes expected = {0x20, 0x01, 0x34, 0x12, 0x07};
+    for (int click = 0; click < 5; ++click) {
+        Click(Form().ManSendBtn);
+        EXPECT_EQ(Rig.ReadWire(1), Bytes{expected[click]}) << "click " << click;
+        QStringList texts = ShownPacket(Bytes(expected.begin(), expected.begin() + click + 1));
+        while (texts.size() < 5) {
+            texts << QStringLiteral("???");
+        }
+        EXPECT_EQ(TxTexts(Form()), texts) << "click " << click;
+        EXPECT_EQ(Form().OneByteCheckBox->isChecked(), click < 4);
+        EXPECT_EQ(Form().OneByteStep, click < 4 ? click + 1 : 0);
+    }
+    EXPECT_EQ(Form().Tx.TxChecksum, 0);
+    EXPECT_EQ(Form().Tx.TxLength, 0u);
+}
+
+TEST_F(Wire, ByteByByteListsAreReadAfreshOnEveryClick) {
+    Click(Form().OneByteCheckBox);
+    TProtocolRig::Choose(Form().ManCommandBox, 0x09);
+    Click(Form().ManSendBtn);
+    TProtocolRig::Choose(Form().ManCommandBox, 0x55);  // too late for the command byte
+    TProtocolRig::Choose(Form().ManParameter1Box, 0x76);
+    Click(Form().ManSendBtn);
+    Click(Form().ManSendBtn);
+    Click(Form().ManSendBtn);
+    Click(Form().ManSendBtn);
+    EXPECT_EQ(Rig.ReadWire(5), (Bytes{0x09, 0x76, 0x00, 0x00, 0x09 ^ 0x76}));
+}
+
+TEST_F(Wire, AbandonedByteByBytePacketCarriesItsChecksumIntoTheNextOne) {
+    TProtocolRig::Choose(Form().ManCommandBox, 0x20);
+    TProtocolRig::Choose(Form().ManParameter1Box, 0x01);
+    Click(Form().OneByteCheckBox);
+    Click(Form().ManSendBtn);
+    Click(Form().ManSendBtn);
+    EXPECT_EQ(Rig.ReadWire(2), (Bytes{0x20, 0x01}));
+    Click(Form().OneByteCheckBox);  // abandoned by hand
+    EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
+    EXPECT_EQ(Form().OneByteStep, 0);
+    EXPECT_EQ(Form().Tx.TxChecksum, 0x21);
+
+    // The next byte-by-byte packet starts from the command again, its checksum from 0x21.
+    TProtocolRig::Choose(Form().ManCommandBox, 0x04);
+    TProtocolRig::Choose(Form().ManParameter1Box, 0);
+    Click(Form().OneByteCheckBox);
+    for (int click = 0; click < 5; ++click) {
+        Click(Form().ManSendBtn);
+    }
+    EXPECT_EQ(Rig.ReadWire(5), (Bytes{0x04, 0x00, 0x00, 0x00, 0x04 ^ 0x21}));
+
+    // A whole packet always starts from 0, whatever was left.
+    Click(Form().OneByteCheckBox);
+    Click(Form().ManSendBtn);
+    Click(Form().OneByteCheckBox);
+    EXPECT_EQ(Form().Tx.TxChecksum, 0x04);
+    Click(Form().ManSendBtn);
+    EXPECT_EQ(Rig.ReadWire(6), (Bytes{0x04, 0x04, 0x00, 0x00, 0x00, 0x04}));
+}
+
+TEST_F(Wire, AutomaticSendInTheMiddleOfAByteByBytePacketSendsAWholePacket) {
+    TProtocolRig::Choose(Form().ManCommandBox, 0x20);
+    Click(Form().OneByteCheckBox);
+    Click(Form().ManSendBtn);
+    Click(Form().ManSendBtn);
+    EXPECT_EQ(Rig.ReadWire(2), (Bytes{0x20, 0x00}));
+
+    TProtocolRig::Choose(Form().AutoCommandBox, 8);  // Get version
+    Click(Form().AutoSendBtn);
+    EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
+    EXPECT_EQ(Form().OneByteStep, 0);
+    EXPECT_EQ(Rig.ReadWire(5), (Bytes{0x09, 0x76, 0x78, 0x0A, 0x0D}));
+    EXPECT_EQ(TxTexts(Form()), ShownPacket({0x09, 0x76, 0x78, 0x0A, 0x0D}));
+}
+
+TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
+    TProtocolRig rig;
+    TDorvikInterfaceForm& form = *rig.Window;
+    Bytes queued;
+    for (int i = 0; i < 20; ++i) {
+        form.SendPacket(0x20, i, 0x34, 0x12);
+        const Packet p = Packet::Make(0x20, i, 0x34, 0x12);
+        queued.insert(queued.end(), p.Bytes().begin(), p.Bytes().end());
+    }
+    EXPECT_TRUE(rig.Window.Dialogs.Messages.empty());
+    EXPECT_EQ(form.Tx.TxLength, 100u);
+
+    form.SendPacket(0x12, 3, 0, 2);
+    ASSERT_EQ(rig.Window.Dialogs.Messages.size(), 5u);
+    for (const auto& message : rig.Window.Dialogs.Messages) {
+        EXPECT_EQ(message.Title, "Error");
+        EXPECT_EQ(message.Text, "Send buffer overflow");
+    }
+    EXPECT_EQ(form.Tx.TxLength, 100u);
+    EXPECT_EQ(TxTexts(form), ShownPacket({0x12, 0x03, 0x00, 0x02, 0x00}))
+        << "shown as built; the dropped bytes are missing from the checksum";
+
+    ASSERT_TRUE(rig.OpenPort());
+    form.SendPacket(0x04, 0, 0, 0);
+    EXPECT_EQ(rig.ReadWire(100), queued);
+    EXPECT_EQ(rig.Window.Dialogs.Messages.size(), 10u);
+    EXPECT_EQ(form.Tx.TxLength, 0u);
+}
