@@ -25,17 +25,20 @@ struct TBenchMemo : TGraphMemo {
     void AppendLine(const QString& line) override { Lines.append(line); }
     int LineCount() const override { return static_cast<int>(Lines.size()); }
     void RemoveFirstLine() override { Lines.removeFirst(); }
+    void ReplaceLines(const QStringList& lines) override { Lines = lines; }
 };
 
-// A velocity graph as the window sets it up, its rings full of a triangle wave.
+// A velocity graph as the window sets it up, its rings full of a triangle wave, or of a
+// jagged signal that swings across most of the height at every sample.
 struct TBenchGraph {
+    bool Jagged = false;
     TBenchSurface Surface;
     QPlainTextEdit Edit;
     TPlainTextMemo Memo{&Edit};
     TMyGraph Graph{{&Surface, &Memo, 0.004, 251, 0x008000, 0x0000FF}};
     int Sample = 0;
 
-    TBenchGraph() {
+    explicit TBenchGraph(bool jagged = false) : Jagged(jagged) {
         Edit.show();
         Graph.SetTrace1Scale(128);
         Graph.SetTrace2Scale(128);
@@ -44,7 +47,8 @@ struct TBenchGraph {
         }
     }
     void Next() {
-        const int value = Sample % 200 < 100 ? Sample % 200 * 5 - 250 : 750 - Sample % 200 * 5;
+        const int triangle = Sample % 200 < 100 ? Sample % 200 * 5 - 250 : 750 - Sample % 200 * 5;
+        const int value = Jagged ? Sample * 37 % 800 - 400 : triangle;
         ++Sample;
         Graph.PutTrace1Sample(value);
         Graph.PutTrace2Sample(value / 2);
@@ -83,7 +87,7 @@ void BM_DrawFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawFrame);
 
 void BM_Render(benchmark::State& state) {
-    TBenchGraph bench;
+    TBenchGraph bench(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         bench.Next();
@@ -91,7 +95,7 @@ void BM_Render(benchmark::State& state) {
         bench.Graph.Render();
     }
 }
-BENCHMARK(BM_Render);
+BENCHMARK(BM_Render)->Arg(0)->Arg(1);
 
 void BM_MemoRollStep(benchmark::State& state) {
     QPlainTextEdit edit;

@@ -337,6 +337,9 @@ TEST(PlainTextMemo, LinesEndInALineBreakAndTheFirstCanBeDropped) {
     memo.RemoveFirstLine();
     EXPECT_EQ(memo.LineCount(), 2);
     EXPECT_EQ(edit.toPlainText(), "12,3\n25,9\n");
+    memo.ReplaceLines({"1,1", "2,2"});
+    EXPECT_EQ(memo.LineCount(), 2);
+    EXPECT_EQ(edit.toPlainText(), "1,1\n2,2\n");
     memo.Clear();
     EXPECT_EQ(memo.LineCount(), 0);
     EXPECT_EQ(edit.toPlainText(), "");

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class TMyGraph;
 
@@ -28,4 +29,6 @@ public:
     virtual void AppendLine(const QString& line) = 0;
     virtual int LineCount() const = 0;
     virtual void RemoveFirstLine() = 0;
+    // Empties the memo and appends these lines, in one step.
+    virtual void ReplaceLines(const QStringList& lines) = 0;
 };

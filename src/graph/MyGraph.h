@@ -73,7 +73,7 @@ private:
     int PointX(int i) const;
     int Trace1Y(double value);
     int Trace2Y(double value);
-    void AppendDataLine(int k);
+    QString DataLine(int k) const;
     void DrawTraces();
 
     // The last draw, kept until Render puts it on the image. Every draw starts by clearing the

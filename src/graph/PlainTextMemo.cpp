@@ -45,6 +45,15 @@ void TPlainTextMemo::RemoveFirstLine() {
     cursor.removeSelectedText();
 }
 
+// One document change instead of one per line: a whole frame costs about what one line does.
+void TPlainTextMemo::ReplaceLines(const QStringList& lines) {
+    if (lines.isEmpty()) {
+        Clear();
+    } else {
+        Edit->document()->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+}
+
 QString TPlainTextMemo::TextWithCrLf() const {
     return Edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }

@@ -19,6 +19,7 @@ public:
     void AppendLine(const QString& line) override;
     int LineCount() const override;
     void RemoveFirstLine() override;
+    void ReplaceLines(const QStringList& lines) override;
 
     // The memo's text with every line break as CR LF, as it is saved.
     QString TextWithCrLf() const;

@@ -22,4 +22,5 @@ struct TLinesMemo : TGraphMemo {
     void AppendLine(const QString& line) override { Lines.append(line); }
     int LineCount() const override { return static_cast<int>(Lines.size()); }
     void RemoveFirstLine() override { Lines.removeFirst(); }
+    void ReplaceLines(const QStringList& lines) override { Lines = lines; }
 };
