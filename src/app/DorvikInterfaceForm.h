@@ -411,6 +411,7 @@ private:
     // protocol:
 
     // rover:
+    void HandleCoefficientReadBack();
 
     // graph:
 
