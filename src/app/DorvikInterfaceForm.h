@@ -411,6 +411,8 @@ private:
     // protocol:
 
     // rover:
+    // Applies a coefficient read-back reply (ControllerCoefficient 11..16, ReceiverCoefficient
+    // read codes) to its mirror and entry box.
     void HandleCoefficientReadBack();
 
     // graph:
