@@ -1,0 +1,50 @@
+#include "graph/PlainTextMemo.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+TPlainTextMemo::TPlainTextMemo(QPlainTextEdit* edit) : Edit(edit) {
+    Edit->document()->setUndoRedoEnabled(false);
+}
+
+void TPlainTextMemo::Clear() {
+    Edit->document()->clear();
+}
+
+// A line typed by the operator without a final line break is closed first, so the new line
+// starts on its own.
+void TPlainTextMemo::AppendLine(const QString& line) {
+    QTextDocument* document = Edit->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    if (!document->lastBlock().text().isEmpty()) {
+        cursor.insertBlock();
+    }
+    cursor.insertText(line);
+    cursor.insertBlock();
+    cursor.endEditBlock();
+}
+
+// The empty block after the last line break is no line.
+int TPlainTextMemo::LineCount() const {
+    const QTextDocument* document = Edit->document();
+    return document->blockCount() - (document->lastBlock().text().isEmpty() ? 1 : 0);
+}
+
+void TPlainTextMemo::RemoveFirstLine() {
+    QTextDocument* document = Edit->document();
+    QTextCursor cursor(document);
+    if (document->blockCount() > 1) {
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+}
+
+QString TPlainTextMemo::TextWithCrLf() const {
+    return Edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
