@@ -407,6 +407,8 @@ private:
     // app:
 
     // link:
+    void ShowPortOpen();      // pages shown, the two groups enabled, the progress bar hidden
+    void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     // protocol:
 

@@ -1,20 +1,202 @@
 #include "link/COMPort.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
+#include <QSignalBlocker>
 
-TCOMPort::TCOMPort(StatusFunction showStatus) : StatusPanel(std::move(showStatus)) {}
-TCOMPort::~TCOMPort() { Close(); }
-bool TCOMPort::Open(const QString&, uint32_t) { return false; }
-void TCOMPort::Close() { PortValid = false; }
-bool TCOMPort::Read(uint8_t*) { return false; }
-void TCOMPort::Write(const uint8_t*, uint32_t&) {}
-bool TCOMPort::IsOpen() const { return PortValid; }
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/file.h>
+#include <termios.h>
+#endif
+
+namespace {
+// A write may take this long in all before the unsent rest is given back to the caller.
+constexpr qint64 WriteBudgetMs = 1000;
+}  // namespace
+
+TCOMPort::TCOMPort(StatusFunction showStatus)
+    : Port(std::make_unique<QSerialPort>()), StatusPanel(std::move(showStatus)) {
+    // A read or write that fails shows up here, often from the event loop (a hang-up seen by
+    // the read notifier). Closing at once also stops the notifier from firing again and again.
+    QObject::connect(Port.get(), &QSerialPort::errorOccurred, Port.get(),
+                     [this](QSerialPort::SerialPortError error) {
+                         if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
+                             Close();
+                         }
+                     });
+}
+
+TCOMPort::~TCOMPort() {
+    Close();
+}
+
+bool TCOMPort::Open(const QString& name, uint32_t baud) {
+    Close();
+    if (Released) {
+        return false;
+    }
+    if (!ShowStatus(QStringLiteral("Comms status: Opening port..."))) {
+        return false;
+    }
+    if (!OpenDevice(name)) {
+        ShowStatus(QStringLiteral("Comms status: Waiting for device..."));
+        return false;
+    }
+    if (!ShowStatus(QStringLiteral("Comms status: Getting state..."))) {
+        return false;
+    }
+    PortValid = GetState();
+    if (!PortValid) {
+        Close();
+        ShowStatus(QStringLiteral("Comms status: Cannot get state..."));
+        return false;
+    }
+    if (!ShowStatus(QStringLiteral("Comms status: Setting state..."))) {
+        return false;
+    }
+    PortValid = SetState(baud);
+    if (!PortValid) {
+        Close();
+        ShowStatus(QStringLiteral("Comms status: Cannot set state"));
+        return false;
+    }
+    if (!ShowStatus(QStringLiteral("Comms status: Setting time outs..."))) {
+        return false;
+    }
+    PortValid = SetTimeouts();
+    if (!PortValid) {
+        Close();
+        ShowStatus(QStringLiteral("Comms status: Cannot set the time outs"));
+        return false;
+    }
+    return ShowStatus(QStringLiteral("Comms status: OK")) && PortValid;
+}
+
+void TCOMPort::Close() {
+    PortValid = false;
+    if (Port->isOpen()) {
+        // Closing reports nothing back into DeviceFailed.
+        const QSignalBlocker quiet(Port.get());
+        Port->close();
+    }
+}
+
+bool TCOMPort::Read(uint8_t* buffer) {
+    if (!PortValid) {
+        return false;
+    }
+    // Bytes reach the port's buffer when the event loop sees them arrive; every caller pumps
+    // events before it drains, so this only ever takes what is already here.
+    char byte = 0;
+    if (!Port->getChar(&byte)) {
+        return false;
+    }
+    *buffer = static_cast<uint8_t>(byte);
+    return true;
+}
+
+void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
+    if (!PortValid) {
+        return;
+    }
+    const qint64 queued = Port->write(reinterpret_cast<const char*>(buffer), length);
+    if (queued != qint64(length)) {
+        Close();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (PortValid && Port->bytesToWrite() > 0) {
+        const qint64 left = WriteBudgetMs - clock.elapsed();
+        if (left <= 0 || !Port->waitForBytesWritten(int(left))) {
+            break;  // out of time, or failed (then the port is closed already)
+        }
+    }
+    if (!PortValid) {
+        return;
+    }
+    const qint64 unsent = Port->bytesToWrite();
+    if (unsent > 0) {
+        // The device took no more in time: keep the rest with the caller, not queued twice.
+        Port->clear(QSerialPort::Output);
+    }
+    length -= uint32_t(queued - unsent);
+}
+
+bool TCOMPort::IsOpen() const {
+    return PortValid;
+}
+
 void TCOMPort::Release() {
     Released = true;
     Close();
 }
-void TCOMPort::ShowStatus(const QString& text) {
+
+bool TCOMPort::ShowStatus(const QString& text) {
     if (StatusPanel) {
         StatusPanel(text);
     }
+    return !Released;
+}
+
+bool TCOMPort::OpenDevice(const QString& name) {
+    if (name.isEmpty()) {
+        return false;
+    }
+    Port->setPortName(name);
+    if (!Port->open(QIODevice::ReadWrite)) {
+        return false;
+    }
+#ifndef Q_OS_WIN
+    // The lock file and TIOCEXCL do not keep out a second opener running as root or using
+    // another name (a symbolic link) for the same device; a lock on the device itself does.
+    if (flock(int(Port->handle()), LOCK_EX | LOCK_NB) != 0) {
+        Close();
+        return false;
+    }
+#endif
+    return true;
+}
+
+bool TCOMPort::GetState() {
+    if (!Port->isOpen()) {
+        return false;
+    }
+#ifdef Q_OS_WIN
+    DCB settings{};
+    settings.DCBlength = sizeof settings;
+    return GetCommState(Port->handle(), &settings) != 0;
+#else
+    termios settings{};
+    return tcgetattr(int(Port->handle()), &settings) == 0;
+#endif
+}
+
+// Baud rate and the 8N1 frame; flow control and everything else stay as the driver has them.
+bool TCOMPort::SetState(uint32_t baud) {
+    return Port->isOpen() && baud <= uint32_t(INT32_MAX) && Port->setBaudRate(qint32(baud)) &&
+           Port->setDataBits(QSerialPort::Data8) && Port->setParity(QSerialPort::NoParity) &&
+           Port->setStopBits(QSerialPort::OneStop);
+}
+
+// Reads return at once with what has arrived, possibly nothing.
+bool TCOMPort::SetTimeouts() {
+    if (!Port->isOpen()) {
+        return false;
+    }
+#ifdef Q_OS_WIN
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, DWORD(WriteBudgetMs)};
+    return SetCommTimeouts(Port->handle(), &timeouts) != 0;
+#else
+    const int fd = int(Port->handle());
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &settings) == 0;
+#endif
 }

@@ -32,7 +32,12 @@ public:
     void Release();
 
 private:
-    void ShowStatus(const QString& text);
+    // Shows the text; false when the port was released meanwhile (Open must stop).
+    bool ShowStatus(const QString& text);
+    bool OpenDevice(const QString& name);
+    bool GetState();
+    bool SetState(uint32_t baud);
+    bool SetTimeouts();
 
     std::unique_ptr<QSerialPort> Port;
     bool PortValid = false;

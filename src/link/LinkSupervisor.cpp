@@ -1,18 +1,171 @@
 // The link timer's tick: search, greet, receive and dispatch.
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+
 #include "app/DorvikInterfaceForm.h"
+#include "link/COMPort.h"
+#include "link/FtdiPorts.h"
+#include "link/PortNames.h"
+#include "link/RegistryKey.h"
+#include "link/RegistryWalk.h"
 
-void TDorvikInterfaceForm::ReceiveTimerTimer() {}
+namespace {
+const QString AutoPortName = QStringLiteral("Auto");
+constexpr uint32_t BaudRate = 115200;
+constexpr int SearchInterval = 100;   // ms between ticks until the rover answers
+constexpr int ConnectedInterval = 1;  // ms between ticks once it has
+constexpr uint8_t StartupCommand = 0x04;
+constexpr uint32_t GreetingWait = 1000;  // ms
+}  // namespace
 
-bool TDorvikInterfaceForm::ScanPorts() { return PortOpen; }
+// Every wait inside a tick pumps events, and the window may close in one of them: from then
+// on the tick touches neither the port nor the list and leaves the timer stopped.
+void TDorvikInterfaceForm::ReceiveTimerTimer() {
+    if (Closing) {
+        return;
+    }
+    ReceiveTimer->stop();
+    if (!PortOpen) {
+        ScanPorts();
+    } else if (ComPort->IsOpen()) {
+        if (RoverDetected) {
+            while (WaitForPacket(0)) {
+                DispatchPacket(PageControl->currentIndex());
+                if (Closing) {
+                    return;
+                }
+            }
+        } else {
+            GreetRover();
+        }
+    } else {
+        SetPortName(AutoPortName);
+    }
+    if (Closing) {
+        return;
+    }
+    ReceiveTimer->start();
+}
 
-void TDorvikInterfaceForm::FindPortNames() {}
+bool TDorvikInterfaceForm::ScanPorts() {
+    FindPortNames();
+    ReceiveTimer->stop();
+    SetPortName(AutoPortName);
+    for (int i = 1; i < PortNames->Count() && !PortOpen; ++i) {
+        const QString name = (*PortNames)[i];
+        const bool opened = ComPort->Open(name, BaudRate);
+        if (Closing) {
+            return false;
+        }
+        if (opened) {
+            SetPortName(name);
+        }
+    }
+    ReceiveTimer->setInterval(SearchInterval);
+    ReceiveTimer->start();
+    return PortOpen;
+}
 
-void TDorvikInterfaceForm::SetPortName(const QString&) {}
+// Ports named on the command line are tried as given, in that order; otherwise the ports of
+// the USB-serial adapters are found anew and tried in text order.
+void TDorvikInterfaceForm::FindPortNames() {
+    if (!Options.Ports.isEmpty()) {
+        PortNames->Reset(false);
+        for (const QString& name : Options.Ports) {
+            PortNames->Add(name);
+        }
+        return;
+    }
+    PortNames->Reset(true);
+#ifdef Q_OS_WIN
+    SearchFtdiBus(OpenLocalMachineKey(FtdiBusKeyPath).get(), *PortNames);
+#else
+    for (const QString& name : FtdiPortLocations()) {
+        PortNames->Add(name);
+    }
+#endif
+}
 
-void TDorvikInterfaceForm::GreetRover() {}
+void TDorvikInterfaceForm::SetPortName(const QString& name) {
+    CurrentPortName = name;
+    StatusPanels[0]->setText(QStringLiteral("Comms port: ") + name);
+    if (name == AutoPortName) {
+        PortOpen = false;
+        ShowDetecting();
+        PageControl->hide();
+        SetControlsEnabled(RoverInfoGroupBox, false);
+        SetControlsEnabled(AcquisitionGroupBox, false);
+        AcquireMemo->clear();
+        StatusPanels[2]->setText(QStringLiteral("Packet mode: ---"));
+        StepDetectingBar();
+    } else {
+        PortOpen = true;
+        ShowPortOpen();
+    }
+    RoverDetected = false;
+}
 
-void TDorvikInterfaceForm::ShowDetecting() {}
+// Any complete window within the wait is an answer, even one with a bad checksum. It is
+// logged but not dispatched; the replies that follow are, by the next ticks.
+void TDorvikInterfaceForm::GreetRover() {
+    SendPacket(StartupCommand, 0, 0, 0);
+    if (Closing) {
+        return;
+    }
+    RoverDetected = WaitForPacket(GreetingWait);
+    if (Closing) {
+        return;
+    }
+    if (RoverDetected) {
+        ReceiveTimer->setInterval(ConnectedInterval);
+        AddPacketLogRow();
+        // An earlier unanswered greeting hid the pages; the answer brings them back.
+        ShowPortOpen();
+    } else {
+        ShowDetecting();
+    }
+}
 
-void TDorvikInterfaceForm::SetControlsEnabled(QWidget*, bool) {}
+void TDorvikInterfaceForm::ShowDetecting() {
+    RoverName->setText(QStringLiteral("D   rvik: Detecting"));
+    for (QComboBox* list : {RoverNameComboBox, ControlModeComboBox, SemesterComboBox,
+                            CommsModeComboBox, MessageComboBox}) {
+        list->setCurrentIndex(0);
+    }
+    VersionEdit->setText(QStringLiteral("---"));
+    PageControl->hide();
+    SetControlsEnabled(RoverInfoGroupBox, false);
+    SetControlsEnabled(AcquisitionGroupBox, false);
+    AcquireMemo->clear();
+    StepDetectingBar();
+}
 
+void TDorvikInterfaceForm::SetControlsEnabled(QWidget* control, bool enabled) {
+    for (QWidget* child : control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        SetControlsEnabled(child, enabled);
+    }
+    control->setEnabled(enabled);
+}
+
+void TDorvikInterfaceForm::ShowPortOpen() {
+    PageControl->show();
+    SetControlsEnabled(RoverInfoGroupBox, true);
+    SetControlsEnabled(AcquisitionGroupBox, true);
+    DetectingProgressBar->hide();
+    DetectingProgressBar->setValue(0);
+}
+
+void TDorvikInterfaceForm::StepDetectingBar() {
+    DetectingProgressBar->show();
+    // A bar that was never set reads below its minimum; it counts from the minimum.
+    const int position =
+        std::max(DetectingProgressBar->value(), DetectingProgressBar->minimum()) + 1;
+    DetectingProgressBar->setValue(position >= DetectingProgressBar->maximum() ? 0 : position);
+}

@@ -1,0 +1,231 @@
+// The serial port over a real pseudo-terminal: opening, exclusivity, reads, writes, failures.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "link/COMPort.h"
+#include "support/Pty.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString Name(const TPtyPeer& peer) {
+    return QString::fromStdString(peer.SlaveName());
+}
+
+// A port whose status texts are recorded, as the status bar would show them.
+struct TRecordedPort {
+    QStringList Texts;
+    TCOMPort Port{[this](const QString& text) { Texts << text; }};
+};
+
+const QStringList SuccessTexts = {
+    "Comms status: Opening port...",
+    "Comms status: Getting state...",
+    "Comms status: Setting state...",
+    "Comms status: Setting time outs...",
+    "Comms status: OK",
+};
+const QStringList NoDeviceTexts = {"Comms status: Opening port...",
+                                   "Comms status: Waiting for device..."};
+
+// Everything the peer receives within a generous bound, until `count` bytes arrived.
+std::vector<uint8_t> Receive(TPtyPeer& peer, size_t count) {
+    std::vector<uint8_t> got;
+    WaitUntil([&] {
+        const auto more = peer.ReadAvailable();
+        got.insert(got.end(), more.begin(), more.end());
+        return got.size() >= count;
+    });
+    return got;
+}
+
+// True when this process has the device open, also once the device node is gone.
+bool HoldsDevice(const QString& device) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target == device || target == device + " (deleted)") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(COMPortOpen, ShowsTheFiveStepsInOrderAndOpensAPseudoTerminal) {
+    TPtyPeer peer;
+    TRecordedPort recorded;
+    EXPECT_TRUE(recorded.Port.Open(Name(peer), 115200));
+    EXPECT_EQ(recorded.Texts, SuccessTexts);
+    EXPECT_TRUE(recorded.Port.IsOpen());
+}
+
+TEST(COMPortOpen, MissingOrEmptyNamesWaitForTheDevice) {
+    for (const QString& name : {QStringLiteral("/dev/dorvik-no-such-device"), QString()}) {
+        TRecordedPort recorded;
+        EXPECT_FALSE(recorded.Port.Open(name, 115200)) << name.toStdString();
+        EXPECT_EQ(recorded.Texts, NoDeviceTexts) << name.toStdString();
+        EXPECT_FALSE(recorded.Port.IsOpen()) << name.toStdString();
+    }
+}
+
+TEST(COMPortOpen, WithoutAStatusPanelGivesTheSameResults) {
+    TPtyPeer peer;
+    TCOMPort port;
+    EXPECT_FALSE(port.Open(QStringLiteral("/dev/dorvik-no-such-device"), 115200));
+    EXPECT_TRUE(port.Open(Name(peer), 115200));
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST(COMPortOpen, HoldsTheDeviceExclusivelyUnderAnyNameUntilClosed) {
+    TPtyPeer peer;
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("rover"));
+    ASSERT_TRUE(QFile::link(Name(peer), link));
+
+    TCOMPort first;
+    ASSERT_TRUE(first.Open(Name(peer), 115200));
+    for (const QString& name : {Name(peer), link}) {
+        TRecordedPort second;
+        EXPECT_FALSE(second.Port.Open(name, 115200)) << name.toStdString();
+        EXPECT_EQ(second.Texts, NoDeviceTexts) << name.toStdString();
+    }
+    EXPECT_TRUE(first.IsOpen());
+
+    first.Close();
+    TCOMPort second;
+    EXPECT_TRUE(second.Open(link, 115200));
+}
+
+TEST(COMPortOpen, ClosesTheFirstDeviceBeforeTryingAnother) {
+    TPtyPeer a;
+    TPtyPeer b;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(a), 115200));
+    ASSERT_TRUE(port.Open(Name(b), 115200));
+    {
+        TCOMPort other;
+        EXPECT_TRUE(other.Open(Name(a), 115200)) << "the first device is free again";
+    }
+    EXPECT_FALSE(port.Open(QStringLiteral("/dev/dorvik-no-such-device"), 115200));
+    EXPECT_FALSE(port.IsOpen());
+    TCOMPort other;
+    EXPECT_TRUE(other.Open(Name(b), 115200)) << "a failed open still closed the device";
+}
+
+TEST(COMPortOpen, ReleaseDuringAStatusTextStopsTheOpenAndFreesTheDevice) {
+    for (const QString& step : {QStringLiteral("Comms status: Opening port..."),
+                                QStringLiteral("Comms status: Getting state..."),
+                                QStringLiteral("Comms status: Setting time outs...")}) {
+        TPtyPeer peer;
+        QStringList texts;
+        TCOMPort* self = nullptr;
+        TCOMPort port([&](const QString& text) {
+            texts << text;
+            if (text == step) {
+                self->Release();
+            }
+        });
+        self = &port;
+        EXPECT_FALSE(port.Open(Name(peer), 115200)) << step.toStdString();
+        EXPECT_EQ(texts.last(), step) << "nothing is shown after the release";
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(port.Open(Name(peer), 115200)) << "a released port stays released";
+        EXPECT_EQ(texts.last(), step);
+        TCOMPort other;
+        EXPECT_TRUE(other.Open(Name(peer), 115200)) << step.toStdString();
+    }
+}
+
+TEST(COMPortReadWrite, AReadWithNothingWaitingReturnsAtOnceAndKeepsThePortOpen) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    uint8_t byte = 0x5A;
+    EXPECT_FALSE(port.Read(&byte));
+    EXPECT_EQ(byte, 0x5A);
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST(COMPortReadWrite, ReadsTheBytesThePeerSentOneAtATimeInOrder) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    const std::vector<uint8_t> sent = {0x04, 0x00, 0xFF, 0x0A, 0x0D, 0x11, 0x13};
+    peer.Write(sent);
+    std::vector<uint8_t> got;
+    WaitUntil([&] {
+        uint8_t byte = 0;
+        while (port.Read(&byte)) {
+            got.push_back(byte);
+        }
+        return got.size() >= sent.size();
+    });
+    EXPECT_EQ(got, sent) << "the line is raw: no byte is translated or swallowed";
+}
+
+TEST(COMPortReadWrite, ACompleteWriteLeavesNothingAndThePeerReceivesTheBytes) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    const uint8_t packet[5] = {0x04, 0x00, 0x00, 0x00, 0x04};
+    uint32_t length = 5;
+    port.Write(packet, length);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(Receive(peer, 5), std::vector<uint8_t>(packet, packet + 5));
+}
+
+TEST(COMPortReadWrite, ReadAndWriteOnAClosedPortChangeNothing) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    port.Close();
+    port.Close();
+    peer.Write({0x41});
+    PumpEventsFor(50ms);
+    uint8_t byte = 0x5A;
+    EXPECT_FALSE(port.Read(&byte));
+    EXPECT_EQ(byte, 0x5A);
+    const uint8_t packet[5] = {1, 2, 3, 4, 4};
+    uint32_t length = 5;
+    port.Write(packet, length);
+    EXPECT_EQ(length, 5u);
+    PumpEventsFor(50ms);
+    EXPECT_TRUE(peer.ReadAvailable().empty());
+}
+
+TEST(COMPortFailure, APeerHangingUpFailsTheNextReadAndLetsGoOfTheDevice) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    peer.HangUp();
+    uint8_t byte = 0;
+    EXPECT_TRUE(WaitUntil([&] { return !port.Read(&byte) && !port.IsOpen(); }));
+    // Only a device that is really closed stops the read notifier firing on the hung-up
+    // line again and again, keeping a core busy.
+    EXPECT_FALSE(HoldsDevice(Name(peer)));
+
+    uint32_t length = 5;
+    const uint8_t packet[5] = {1, 2, 3, 4, 4};
+    port.Write(packet, length);
+    EXPECT_EQ(length, 5u);
+}
+
+TEST(COMPortFailure, AWriteToAHungUpPeerFailsAndLeavesTheLength) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    peer.HangUp();
+    const uint8_t packet[5] = {0x04, 0, 0, 0, 0x04};
+    uint32_t length = 5;
+    port.Write(packet, length);
+    EXPECT_EQ(length, 5u);
+    EXPECT_FALSE(port.IsOpen());
+}
