@@ -411,6 +411,7 @@ private:
     void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     // protocol:
+    bool PacketLogScrollPending = false;  // a scroll to the newest log row is queued
 
     // rover:
     // Applies a coefficient read-back reply (ControllerCoefficient 11..16, ReceiverCoefficient

@@ -32,9 +32,11 @@ std::string ByteDisplayText(uint8_t b) {
     return Format(" 0x%02X %u  '", b, b) + static_cast<char>(b) + "'";
 }
 
+std::string HexByteText(uint8_t b) { return Format(" 0x%02X", b, 0); }
+
 std::string LogCellText(uint8_t b) {
     if (b < 0x20) {
-        return Format(" 0x%02X", b, 0);
+        return HexByteText(b);
     }
     return Format(" 0x%02X %u '", b, b) + static_cast<char>(b) + "'";
 }

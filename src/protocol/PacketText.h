@@ -10,6 +10,8 @@
 
 // " 0x41 65  'A'": hex, decimal and the byte as a character (Tx and Rx boxes).
 std::string ByteDisplayText(uint8_t b);
+// " 0x41": the byte in hexadecimal only.
+std::string HexByteText(uint8_t b);
 // A packet-log cell: " 0x41 65 'A'", or " 0x04" for bytes below 0x20.
 std::string LogCellText(uint8_t b);
 // Entry b of the 256-entry byte lists, "    0    0   NUL" ... "255  FF".

@@ -1,0 +1,80 @@
+#include "protocol/PacketDump.h"
+
+#include <QSaveFile>
+
+#include "protocol/PacketText.h"
+
+TPacketLogRow TPacketLogRow::FromWindow(int status, const TReceiveWindow& window) {
+    TPacketLogRow row;
+    row.Status = status;
+    for (int i = 0; i < 5; ++i) {
+        row.Bytes[i] = window.Byte(i);
+    }
+    return row;
+}
+
+std::string TPacketLogRow::Caption() const {
+    if (Status == 1) {
+        return std::string(Bytes.begin(), Bytes.end());
+    }
+    return "Error: " + std::string(1, static_cast<char>(Bytes[0]));
+}
+
+std::array<std::string, 5> TPacketLogRow::Cells() const {
+    std::array<std::string, 5> cells;
+    if (Status == 1) {
+        for (int i = 0; i < 5; ++i) {
+            cells[i] = LogCellText(Bytes[i]);
+        }
+    } else {
+        // Whatever its value, the dropped byte is shown in hexadecimal only.
+        cells[0] = HexByteText(Bytes[0]);
+    }
+    return cells;
+}
+
+std::string TPacketLogRow::DumpLine() const {
+    const std::array<std::string, 5> cells = Cells();
+    std::string line = cells[0];
+    for (int i = 1; i < 5; ++i) {
+        line += ',';
+        line += cells[i];
+    }
+    return line + "\r\n";
+}
+
+QByteArray TPacketLogRow::Serialize() const {
+    QByteArray stored(1, static_cast<char>(Status));
+    stored.append(reinterpret_cast<const char*>(Bytes.data()), 5);
+    return stored;
+}
+
+TPacketLogRow TPacketLogRow::Deserialize(const QByteArray& stored) {
+    TPacketLogRow row;
+    if (stored.size() == 6) {
+        row.Status = static_cast<uint8_t>(stored[0]);
+        for (int i = 0; i < 5; ++i) {
+            row.Bytes[i] = static_cast<uint8_t>(stored[i + 1]);
+        }
+    }
+    return row;
+}
+
+bool WriteWholeFile(const QString& path, const std::string& bytes, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (size > 0 && file.write(bytes.data(), size) != size) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The rows of the packet log and the dump file made of them, without any widget: a row keeps
+// the raw window bytes it was made from, and its texts and dump line are built from those.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/ReceiveWindow.h"
+
+// One framed window as the log keeps it: status 1 (good packet) or 2 (bad checksum) and the
+// five window bytes, oldest first.
+struct TPacketLogRow {
+    int Status = 0;
+    std::array<uint8_t, 5> Bytes = {};
+
+    static TPacketLogRow FromWindow(int status, const TReceiveWindow& window);
+    // The 8-bit texts of the "Raw" column and of the five byte columns. A bad-checksum row
+    // has "Error: " and the oldest byte as its caption, and only a Command cell.
+    std::string Caption() const;
+    std::array<std::string, 5> Cells() const;
+    // The five cells joined by commas and ended with CR LF.
+    std::string DumpLine() const;
+
+    // Compact form for keeping a row in a list item: the status, then the five bytes.
+    QByteArray Serialize() const;
+    static TPacketLogRow Deserialize(const QByteArray& stored);
+};
+
+// Writes `bytes` as the whole new content of `path`, atomically: either every byte is in place
+// or the previous content (or absence) of the file is untouched. False with the system's
+// reason in `error` when the file cannot be written.
+bool WriteWholeFile(const QString& path, const std::string& bytes, QString& error);
