@@ -405,6 +405,15 @@ private:
 
     // ---- Private helpers by subsystem (each subsystem adds below its own line) ----
     // app:
+    void BuildTitle();
+    void BuildStatusBar();
+    void BuildInfoPanel();
+    void BuildControlPage();
+    void BuildVelocityView();
+    void BuildPositionView();
+    void BuildCommsPage();
+    void BuildPacketsPage();
+    void BuildDialogKeys();
 
     // link:
     void ShowPortOpen();      // pages shown, the two groups enabled, the progress bar hidden

@@ -1,8 +1,173 @@
-// The window's controls and their handler bindings.
+// The window frame: fonts, menu, docked regions, title strip, status bar and timer. The
+// contents of the regions are built by the other Layout*.cpp files.
 
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <cmath>
+
+#include "app/Controls.h"
 #include "app/DorvikInterfaceForm.h"
+#include "app/LayoutHelpers.h"
+#include "app/diagrams/Icons.h"
 
-void TDorvikInterfaceForm::BuildLayout() {}
+namespace {
 
-void TDorvikInterfaceForm::BindHandlers() {}
+constexpr int ClientWidth = 841;
+constexpr int ClientHeight = 632;
+constexpr int StatusBarHeight = 19;
+constexpr int TitleHeight = 41;
+constexpr int InfoWidth = 116;
 
+// The window's fonts are the classic Windows ones; where they are missing, the metric-
+// compatible Liberation faces take their place so that every row keeps its size.
+void SubstituteFonts() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+}  // namespace
+
+void TDorvikInterfaceForm::BuildLayout() {
+    using namespace layout;
+    SubstituteFonts();
+    setObjectName(QStringLiteral("DorvikInterfaceForm"));
+    setWindowTitle(QStringLiteral("Dorvik Interface V1.4"));
+    setWindowIcon(QIcon(ProgramPixmap()));
+    setFont(WindowFont());
+
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    MenuFile = MainMenu->addMenu(QStringLiteral("&File"));
+    MenuFile->setObjectName(QStringLiteral("MenuFile"));
+    FileExit = MenuFile->addAction(QStringLiteral("E&xit"));
+    FileExit->setObjectName(QStringLiteral("FileExit"));
+    Help = MainMenu->addMenu(QStringLiteral("&Help"));
+    Help->setObjectName(QStringLiteral("Help"));
+    HelpAbout = Help->addAction(QStringLiteral("&About..."));
+    HelpAbout->setObjectName(QStringLiteral("HelpAbout"));
+
+    const int regionsHeight = ClientHeight - StatusBarHeight;
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(ClientWidth, regionsHeight);
+    setCentralWidget(client);
+
+    MenuBevel = new QFrame(client);
+    MenuBevel->setObjectName(QStringLiteral("MenuBevel"));
+    MenuBevel->setFrameShape(QFrame::HLine);
+    MenuBevel->setFrameShadow(QFrame::Sunken);
+    MenuBevel->setGeometry(0, 0, ClientWidth, 2);
+
+    TitlePanel = new QWidget(client);
+    TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
+    TitlePanel->setGeometry(0, 2, ClientWidth, TitleHeight);
+    BuildTitle();
+
+    const int regionsTop = 2 + TitleHeight;
+    InfoPanel = new QWidget(client);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    InfoPanel->setGeometry(0, regionsTop, InfoWidth, regionsHeight - regionsTop);
+    BuildInfoPanel();
+
+    PageControl = new QTabWidget(client);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setGeometry(InfoWidth, regionsTop, ClientWidth - InfoWidth,
+                             regionsHeight - regionsTop);
+    ControlTab = new QWidget;
+    ControlTab->setObjectName(QStringLiteral("ControlTab"));
+    PageControl->addTab(ControlTab, QStringLiteral("Control"));
+    CommsTab = new QWidget;
+    CommsTab->setObjectName(QStringLiteral("CommsTab"));
+    PageControl->addTab(CommsTab, QStringLiteral("Comms"));
+    PacketsTab = new QWidget;
+    PacketsTab->setObjectName(QStringLiteral("PacketsTab"));
+    PageControl->addTab(PacketsTab, QStringLiteral("Packets"));
+    BuildControlPage();
+    BuildCommsPage();
+    BuildPacketsPage();
+    // The engineering page exists but has no tab; the link shows the pages once it runs.
+    PageControl->setTabVisible(2, false);
+    PageControl->setCurrentIndex(0);
+    PageControl->hide();
+
+    BuildStatusBar();
+
+    ReceiveTimer = new QTimer(this);
+    ReceiveTimer->setObjectName(QStringLiteral("ReceiveTimer"));
+    ReceiveTimer->setInterval(100);
+
+    SaveDialog.DefaultExt = QStringLiteral("csv");
+    SaveDialog.Filter = QStringLiteral("Comma Separated Variables (*.csv)");
+
+    BuildDialogKeys();
+    setFixedSize(ClientWidth, MainMenu->sizeHint().height() + ClientHeight);
+}
+
+void TDorvikInterfaceForm::BuildTitle() {
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPixelSize(24);
+    titleFont.setBold(true);
+    const QFontMetricsF metrics(titleFont);
+    const QString title = QStringLiteral("D   rvik: Detecting");
+
+    RoverName = new QLabel(title, TitlePanel);
+    RoverName->setObjectName(QStringLiteral("RoverName"));
+    RoverName->setFont(titleFont);
+    const int timePanelLeft = ClientWidth - 80;
+    RoverName->setGeometry(16, 6, timePanelLeft - 16 - 8, std::ceil(metrics.height()));
+
+    // The "o" fills the middle of the three-space gap after the "D", so the two labels read
+    // as the product's name.
+    const qreal gapLeft = metrics.horizontalAdvance(QStringLiteral("D"));
+    const qreal gapWidth = metrics.horizontalAdvance(QStringLiteral("D   ")) - gapLeft;
+    const qreal letterWidth = metrics.horizontalAdvance(QStringLiteral("o"));
+    SpecialLabel = new TDblClickLabel(QStringLiteral("o"), TitlePanel);
+    SpecialLabel->setObjectName(QStringLiteral("SpecialLabel"));
+    SpecialLabel->setFont(titleFont);
+    SpecialLabel->setGeometry(std::lround(16 + gapLeft + (gapWidth - letterWidth) / 2), 6,
+                              std::ceil(letterWidth), std::ceil(metrics.height()));
+
+    TimePanel = new QWidget(TitlePanel);
+    TimePanel->setObjectName(QStringLiteral("TimePanel"));
+    TimePanel->setGeometry(timePanelLeft, 0, 80, TitleHeight);
+}
+
+void TDorvikInterfaceForm::BuildStatusBar() {
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setFixedHeight(StatusBarHeight);
+    setStatusBar(StatusBar);
+
+    const int widths[3] = {110, 240, 150};
+    const QString texts[3] = {QStringLiteral("Comms port: Auto"),
+                              QStringLiteral("Comms status: Detecting..."),
+                              QStringLiteral("Packet mode: ---")};
+    int left = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(texts[i], StatusBar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+        panel->setGeometry(left, 0, widths[i], StatusBarHeight);
+        StatusPanels[i] = panel;
+        left += widths[i];
+    }
+
+    // Over the right end of panel 1: (288, 615) in the client area, which is (288, 2) here.
+    DetectingProgressBar = new QProgressBar(StatusBar);
+    DetectingProgressBar->setObjectName(QStringLiteral("DetectingProgressBar"));
+    DetectingProgressBar->setRange(0, 250);
+    DetectingProgressBar->setValue(0);
+    DetectingProgressBar->setTextVisible(false);
+    DetectingProgressBar->setGeometry(288, 615 - (ClientHeight - StatusBarHeight), 60, 16);
+    DetectingProgressBar->raise();
+}
