@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
