@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/DorvikInterfaceForm.h"
 #include "app/Dialogs.h"
+#include "app/DorvikInterfaceForm.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,10 +11,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
-#include "support/WindowFixture.h"
 #include "protocol/PacketText.h"
+#include "support/WindowFixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/ProtocolRig.h"
 #include "protocol/Packet.h"
 #include "protocol/PacketText.h"
+#include "support/ProtocolRig.h"
 
 namespace {
 
