@@ -20,10 +20,10 @@
 #include "support/WindowFixture.h"
 
 namespace {
-const TCoefficientSpec& Spec(std::string_view mirror) {
-    for (const auto& spec : CoefficientTable) {
-        if (mirror == spec.Mirror) {
-            return spec;
+const TCoefficientRow& Row(std::string_view mirror) {
+    for (const auto& row : CoefficientTable) {
+        if (mirror == row.Mirror) {
+            return row;
         }
     }
     ADD_FAILURE() << "no coefficient " << mirror;
@@ -62,9 +62,9 @@ TEST(WholeNumberText, RejectsEverythingElse) {
 }
 
 TEST(CoefficientTable, ReadNumbersAreTheWriteNumbersPlusTenOrPlus128) {
-    for (const auto& spec : CoefficientTable) {
-        const int offset = spec.Command == 0x20 ? 10 : 128;
-        EXPECT_EQ(spec.ReadNumber, spec.WriteNumber + offset) << spec.Mirror;
+    for (const auto& row : CoefficientTable) {
+        const int offset = row.Command == 0x20 ? 10 : 128;
+        EXPECT_EQ(row.ReadNumber, row.WriteNumber + offset) << row.Mirror;
     }
 }
 
@@ -143,7 +143,7 @@ TEST(CoefficientChecks, KeepTheLow16BitsOfAcceptedValuesOrNameTheFault) {
         {"phi", "", std::nullopt, PhaseMessage},
     };
     for (const auto& c : cases) {
-        const TCoefficientCheck check = CheckCoefficientText(Spec(c.Mirror), c.Text);
+        const TCoefficientCheck check = CheckCoefficientText(Row(c.Mirror), c.Text);
         EXPECT_EQ(check.Value, c.Value) << c.Mirror << " \"" << c.Text << '"';
         EXPECT_EQ(check.Error, c.Error) << c.Mirror << " \"" << c.Text << '"';
     }
@@ -487,15 +487,15 @@ TEST(CoefficientReadBack, SetsTheMirrorAndTheEditOfTheCoefficientRead) {
 TEST(CoefficientReadBack, UnusedNumbersChangeNothing) {
     TCoefficientWindow w;
     TDorvikInterfaceForm& form = *w.form;
-    for (const auto& spec : CoefficientTable) {
-        EditOf(form, spec.Mirror)->setText("typed");
+    for (const auto& row : CoefficientTable) {
+        EditOf(form, row.Mirror)->setText("typed");
     }
     for (const auto& [c, p1] : std::initializer_list<std::pair<uint8_t, uint8_t>>{
              {0x42, 0x9E}, {0x42, 0x91}, {0x42, 0xAC}, {0x42, 0x10}, {0x20, 0x0A}, {0x20, 0x11}}) {
         w.Reply(c, p1, 0x01, 0x00);
     }
-    for (const auto& spec : CoefficientTable) {
-        EXPECT_EQ(EditOf(form, spec.Mirror)->text(), "typed") << spec.Mirror;
+    for (const auto& row : CoefficientTable) {
+        EXPECT_EQ(EditOf(form, row.Mirror)->text(), "typed") << row.Mirror;
     }
     for (int16_t mirror :
          {form.b0, form.b1, form.a1, form.d0, form.d1, form.c1, form.f0, form.f1, form.e1, form.h0,
@@ -508,9 +508,9 @@ TEST(CoefficientReadBack, EveryCoefficientReadBackIsUploadedFromItsOwnDialog) {
     TCoefficientWindow w;
     TDorvikInterfaceForm& form = *w.form;
     for (int i = 0; i < CoefficientCount; ++i) {
-        const auto& spec = CoefficientTable[i];
-        w.Reply(spec.Command, spec.ReadNumber, i + 1, 0);
-        EXPECT_EQ(EditOf(form, spec.Mirror)->text(), QString::number(i + 1));
+        const auto& row = CoefficientTable[i];
+        w.Reply(row.Command, row.ReadNumber, i + 1, 0);
+        EXPECT_EQ(EditOf(form, row.Mirror)->text(), QString::number(i + 1));
     }
     for (TCoefficientDialog d :
          {TCoefficientDialog::G, TCoefficientDialog::H, TCoefficientDialog::P,

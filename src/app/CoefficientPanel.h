@@ -18,7 +18,7 @@ struct TCoefficientEdit {
     QLineEdit** Edit;
 };
 
-struct TCoefficientPanelSpec {
+struct TCoefficientPanelLayout {
     QString Name;
     QRect Geometry;
     QString Formula;  // typeset transfer function; empty: `Title` in its place
@@ -30,4 +30,4 @@ struct TCoefficientPanelSpec {
     QString Title = {};
 };
 
-QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelSpec& spec);
+QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelLayout& panelLayout);

@@ -41,22 +41,23 @@ QLabel* NewTitle(QFrame* panel, const QString& text) {
 
 }  // namespace
 
-QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelSpec& spec) {
+QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelLayout& panelLayout) {
     using namespace layout;
     auto* panel = new QFrame(parent);
-    panel->setObjectName(spec.Name);
+    panel->setObjectName(panelLayout.Name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(spec.Geometry);
+    panel->setGeometry(panelLayout.Geometry);
     QPalette shadow = panel->palette();
     shadow.setColor(QPalette::Window, shadow.color(QPalette::Dark));
     panel->setPalette(shadow);
     panel->setAutoFillBackground(true);
 
-    const QWidget* top = spec.Formula.isEmpty() ? static_cast<QWidget*>(NewTitle(panel, spec.Title))
-                                                : NewFormula(panel, spec.Formula);
+    const QWidget* top = panelLayout.Formula.isEmpty()
+                             ? static_cast<QWidget*>(NewTitle(panel, panelLayout.Title))
+                             : NewFormula(panel, panelLayout.Formula);
     int y = top->geometry().bottom() + 6;
 
-    for (const TCoefficientEdit& row : spec.Edits) {
+    for (const TCoefficientEdit& row : panelLayout.Edits) {
         auto* edit = new QLineEdit(QStringLiteral("0"), panel);
         edit->setObjectName(row.Name);
         edit->setFont(CoefficientEditFont());
@@ -68,21 +69,22 @@ QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelSpec& spec) 
             rowHeight = std::max(rowHeight, symbol->height());
             symbol->move(Margin, y + (rowHeight - symbol->height()) / 2);
         }
-        const int editLeft = row.Symbol.isEmpty() ? (panel->width() - spec.EditWidth) / 2
-                                                  : panel->width() - spec.EditWidth - Margin;
-        edit->setGeometry(editLeft, y + (rowHeight - edit->sizeHint().height()) / 2, spec.EditWidth,
-                          edit->sizeHint().height());
+        const int editLeft = row.Symbol.isEmpty() ? (panel->width() - panelLayout.EditWidth) / 2
+                                                  : panel->width() - panelLayout.EditWidth - Margin;
+        edit->setGeometry(editLeft, y + (rowHeight - edit->sizeHint().height()) / 2,
+                          panelLayout.EditWidth, edit->sizeHint().height());
         *row.Edit = edit;
         y += rowHeight + 5;
     }
 
     const int buttonTop = panel->height() - ButtonHeight - 8;
     const int centre = panel->width() / 2;
-    *spec.Ok = NewButton(panel, spec.ButtonPrefix + QStringLiteral("OkBtn"), QStringLiteral("&OK"),
-                         QRect(centre - 4 - 75, buttonTop, 75, ButtonHeight));
-    *spec.Cancel =
-        NewButton(panel, spec.ButtonPrefix + QStringLiteral("CancelBtn"), QStringLiteral("&Cancel"),
-                  QRect(centre + 4, buttonTop, 75, ButtonHeight));
+    *panelLayout.Ok =
+        NewButton(panel, panelLayout.ButtonPrefix + QStringLiteral("OkBtn"), QStringLiteral("&OK"),
+                  QRect(centre - 4 - 75, buttonTop, 75, ButtonHeight));
+    *panelLayout.Cancel =
+        NewButton(panel, panelLayout.ButtonPrefix + QStringLiteral("CancelBtn"),
+                  QStringLiteral("&Cancel"), QRect(centre + 4, buttonTop, 75, ButtonHeight));
     panel->hide();
     return panel;
 }
