@@ -182,6 +182,23 @@ TEST(COMPortReadWrite, ACompleteWriteLeavesNothingAndThePeerReceivesTheBytes) {
     EXPECT_EQ(Receive(peer, 5), std::vector<uint8_t>(packet, packet + 5));
 }
 
+TEST(COMPortReadWrite, AWriteThePeerIsTooSlowForArrivesWholeOnceInOrderLater) {
+    TPtyPeer peer;
+    TCOMPort port;
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    // Far more than the pseudo-terminal buffers: the write runs out of time while the peer
+    // reads nothing.
+    std::vector<uint8_t> bytes(256 * 1024);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = uint8_t(i * 7 + i / 251);
+    }
+    uint32_t length = uint32_t(bytes.size());
+    port.Write(bytes.data(), length);
+    EXPECT_EQ(length, 0u);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(Receive(peer, bytes.size()), bytes);
+}
+
 TEST(COMPortReadWrite, ReadAndWriteOnAClosedPortChangeNothing) {
     TPtyPeer peer;
     TCOMPort port;

@@ -12,7 +12,7 @@
 #endif
 
 namespace {
-// A write may take this long in all before the unsent rest is given back to the caller.
+// A write blocks at most this long for the device to take the bytes.
 constexpr qint64 WriteBudgetMs = 1000;
 }  // namespace
 
@@ -117,12 +117,9 @@ void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
     if (!PortValid) {
         return;
     }
-    const qint64 unsent = Port->bytesToWrite();
-    if (unsent > 0) {
-        // The device took no more in time: keep the rest with the caller, not queued twice.
-        Port->clear(QSerialPort::Output);
-    }
-    length -= uint32_t(queued - unsent);
+    // What the device has not taken in time stays queued in order and leaves as soon as it
+    // can: handing it back would send it twice, dropping it would lose it.
+    length -= uint32_t(queued);
 }
 
 bool TCOMPort::IsOpen() const {
