@@ -107,7 +107,7 @@ void TRoverFirmware::Receive(const Packet& p) {
             if (p1 == 1 || p1 == 2) {
                 Send(Cmd(PacketCommand::WaveMode), 1, WaveMode, 0);
             }
-            if (p1 == 2 && WaveMode >= 1 && WaveMode <= 5) {
+            if (p1 == 2 && Receiving()) {
                 SendFrequencies();
             }
             break;
@@ -227,20 +227,33 @@ void TRoverFirmware::EmitSample() {
     RunSample(true);
 }
 
+// Samples that nobody hears are caught up with at the next wake-up, so an idle rover wakes
+// only for its once-a-second frequency event.
 TSimTime TRoverFirmware::NextEvent() const {
-    return std::min({NextSample, NextReport, NextFrequencies});
+    TSimTime next = NextFrequencies;
+    if (Synchronous() && !Options.LineRate) {
+        next = std::min(next, NextSample);
+    }
+    if (Receiving()) {
+        next = std::min(next, NextReport);
+    }
+    return next;
 }
 
 void TRoverFirmware::Advance(TSimTime now) {
-    while (NextEvent() <= now) {
-        const bool receiving = WaveMode >= 1 && WaveMode <= 5;
-        if (NextSample == NextEvent()) {
+    for (;;) {
+        const TSimTime next = std::min({NextSample, NextReport, NextFrequencies});
+        if (next > now) {
+            break;
+        }
+        const bool receiving = Receiving();
+        if (NextSample == next) {
             // At line rate the stream, not the clock, paces the samples.
             if (!(Options.LineRate && Synchronous())) {
                 RunSample(Synchronous());
             }
             NextSample += SamplePeriod;
-        } else if (NextReport == NextEvent()) {
+        } else if (NextReport == next) {
             if (receiving) {
                 const TChannelReport r = Receiver.Report(NextChannel, WaveMode);
                 Send(Cmd(PacketCommand::ReceiverData), NextChannel, static_cast<uint8_t>(r.InPhase),

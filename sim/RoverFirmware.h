@@ -30,6 +30,7 @@ public:
     void Receive(const Packet& packet);
     // Runs every sample and report due up to `now`.
     void Advance(TSimTime now);
+    // When the firmware next has something to send, unless a packet arrives first.
     TSimTime NextEvent() const;
     // Runs one motion sample at once and queues its four packets (line-rate streaming).
     void EmitSample();
@@ -38,6 +39,7 @@ public:
 
     bool Synchronous() const { return PacketMode == 1; }
     uint8_t ReceiverMode() const { return WaveMode; }
+    bool Receiving() const { return WaveMode >= 1 && WaveMode <= 5; }
     const TMotionModel& Motion() const { return Drive; }
     uint8_t EepromByte(uint8_t address) const { return Eeprom[address]; }
 

@@ -22,8 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Bytes that have fallen due are written together at most this often, so a busy line costs
-// about a thousand wake-ups per second.
-constexpr TSimTime WriteQuantum = SimMillisecond;
+// about 750 wake-ups per second at 1000 packets/s.
+constexpr TSimTime WriteQuantum = 2 * SimMillisecond;
 
 std::string SystemError(const std::string& what) {
     return what + ": " + std::strerror(errno);

@@ -7,6 +7,8 @@ namespace {
 
 constexpr TSimTime PacketTime = 5 * ByteTime;
 constexpr TSimTime SampleTime = 4 * PacketTime;  // one motion sample at line rate
+// How far ahead line-rate streaming keeps the line filled, against late wake-ups.
+constexpr TSimTime LineRateLead = 4 * SampleTime;
 
 }  // namespace
 
@@ -51,7 +53,7 @@ void TRoverLine::TopUpLineRate(TSimTime now) {
     if (!Options.LineRate || Options.Silent) {
         return;
     }
-    while (Rover.Synchronous() && LineFree < now + SampleTime) {
+    while (Rover.Synchronous() && LineFree < now + LineRateLead) {
         Rover.EmitSample();
         for (const Packet& p : Rover.TakeOutput()) {
             Queue(p, now);
@@ -102,7 +104,7 @@ TSimTime TRoverLine::NextDue() const {
 TSimTime TRoverLine::NextEvent(TSimTime now) const {
     TSimTime next = Rover.NextEvent();
     if (Options.LineRate && Rover.Synchronous()) {
-        next = std::min(next, LineFree - SampleTime);
+        next = std::min(next, LineFree - LineRateLead + SampleTime);
     }
     if (Options.HangUpAfter > 0) {
         const TSimTime cycle = Options.HangUpAfter + Options.HangUpFor;
