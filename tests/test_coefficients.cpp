@@ -21,10 +21,10 @@
 #include "support/WindowFixture.h"
 
 namespace {
-const TCoefficientSpec& Spec(std::string_view mirror) {
-    for (const auto& spec : CoefficientTable) {
-        if (mirror == spec.Mirror) {
-            return spec;
+const TCoefficient& Entry(std::string_view mirror) {
+    for (const auto& entry : CoefficientTable) {
+        if (mirror == entry.Mirror) {
+            return entry;
         }
     }
     ADD_FAILURE() << "no coefficient " << mirror;
@@ -63,9 +63,9 @@ TEST(WholeNumberText, RejectsEverythingElse) {
 }
 
 TEST(CoefficientTable, ReadNumbersAreTheWriteNumbersPlusTenOrPlus128) {
-    for (const auto& spec : CoefficientTable) {
-        const int offset = spec.Command == 0x20 ? 10 : 128;
-        EXPECT_EQ(spec.ReadNumber, spec.WriteNumber + offset) << spec.Mirror;
+    for (const auto& entry : CoefficientTable) {
+        const int offset = entry.Command == 0x20 ? 10 : 128;
+        EXPECT_EQ(entry.ReadNumber, entry.WriteNumber + offset) << entry.Mirror;
     }
 }
 
@@ -144,7 +144,7 @@ TEST(CoefficientChecks, KeepTheLow16BitsOfAcceptedValuesOrNameTheFault) {
         {"phi", "", std::nullopt, PhaseMessage},
     };
     for (const auto& c : cases) {
-        const TCoefficientCheck check = CheckCoefficientText(Spec(c.Mirror), c.Text);
+        const TCoefficientCheck check = CheckCoefficientText(Entry(c.Mirror), c.Text);
         EXPECT_EQ(check.Value, c.Value) << c.Mirror << " \"" << c.Text << '"';
         EXPECT_EQ(check.Error, c.Error) << c.Mirror << " \"" << c.Text << '"';
     }
@@ -488,15 +488,15 @@ TEST(CoefficientReadBack, SetsTheMirrorAndTheEditOfTheCoefficientRead) {
 TEST(CoefficientReadBack, UnusedNumbersChangeNothing) {
     TCoefficientWindow w;
     TDorvikInterfaceForm& form = *w.form;
-    for (const auto& spec : CoefficientTable) {
-        EditOf(form, spec.Mirror)->setText("typed");
+    for (const auto& entry : CoefficientTable) {
+        EditOf(form, entry.Mirror)->setText("typed");
     }
     for (const auto& [c, p1] : std::initializer_list<std::pair<uint8_t, uint8_t>>{
              {0x42, 0x9E}, {0x42, 0x91}, {0x42, 0xAC}, {0x42, 0x10}, {0x20, 0x0A}, {0x20, 0x11}}) {
         w.Reply(c, p1, 0x01, 0x00);
     }
-    for (const auto& spec : CoefficientTable) {
-        EXPECT_EQ(EditOf(form, spec.Mirror)->text(), "typed") << spec.Mirror;
+    for (const auto& entry : CoefficientTable) {
+        EXPECT_EQ(EditOf(form, entry.Mirror)->text(), "typed") << entry.Mirror;
     }
     for (int16_t mirror :
          {form.b0, form.b1, form.a1, form.d0, form.d1, form.c1, form.f0, form.f1, form.e1, form.h0,
@@ -509,9 +509,9 @@ TEST(CoefficientReadBack, EveryCoefficientReadBackIsUploadedFromItsOwnDialog) {
     TCoefficientWindow w;
     TDorvikInterfaceForm& form = *w.form;
     for (int i = 0; i < CoefficientCount; ++i) {
-        const auto& spec = CoefficientTable[i];
-        w.Reply(spec.Command, spec.ReadNumber, i + 1, 0);
-        EXPECT_EQ(EditOf(form, spec.Mirror)->text(), QString::number(i + 1));
+        const auto& entry = CoefficientTable[i];
+        w.Reply(entry.Command, entry.ReadNumber, i + 1, 0);
+        EXPECT_EQ(EditOf(form, entry.Mirror)->text(), QString::number(i + 1));
     }
     for (TCoefficientDialog d :
          {TCoefficientDialog::G, TCoefficientDialog::H, TCoefficientDialog::P,

@@ -17,7 +17,7 @@ constexpr int32_t PhaseShiftDefault = 181;
 
 // Controller coefficients read with the write number plus 10, receiver coefficients with
 // the write number plus 128.
-const std::array<TCoefficientSpec, CoefficientCount> CoefficientTable = {{
+const std::array<TCoefficient, CoefficientCount> CoefficientTable = {{
     {"b0", "b0", D::G, C, 1, 11, Coef},
     {"b1", "b1", D::G, C, 2, 12, Coef},
     {"a1", "a1", D::G, C, 3, 13, Coef},
@@ -62,9 +62,9 @@ std::optional<int> FindCoefficientByRead(uint8_t command, uint8_t parameter1) {
     return std::nullopt;
 }
 
-TCoefficientCheck CheckCoefficientText(const TCoefficientSpec& spec, std::string_view text) {
+TCoefficientCheck CheckCoefficientText(const TCoefficient& entry, std::string_view text) {
     const std::optional<int32_t> typed = ParseWholeNumber(text);
-    if (spec.Range == TCoefficientRange::PhaseShift) {
+    if (entry.Range == TCoefficientRange::PhaseShift) {
         const int32_t value = typed.value_or(PhaseShiftDefault);
         if (value >= 181 || value < -180) {
             return {std::nullopt,
@@ -75,12 +75,12 @@ TCoefficientCheck CheckCoefficientText(const TCoefficientSpec& spec, std::string
     }
     const int32_t value = typed.value_or(CoefficientDefault);
     if (value >= 65536 || value < -65536) {
-        return {std::nullopt, std::string("The ") + spec.MessageName +
+        return {std::nullopt, std::string("The ") + entry.MessageName +
                                   " coefficient has either:\n- an incorrect format, or\n- is too "
                                   "large."};
     }
     const auto low16 = static_cast<uint16_t>(value & 0xFFFF);
-    if (spec.Range == TCoefficientRange::Divisor && low16 == 0) {
+    if (entry.Range == TCoefficientRange::Divisor && low16 == 0) {
         return {std::nullopt, "The r0 coefficient is zero."};
     }
     return {static_cast<int16_t>(low16), {}};

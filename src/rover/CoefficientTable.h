@@ -18,7 +18,7 @@ enum class TCoefficientRange {
     PhaseShift,   // -180 .. 180 degrees
 };
 
-struct TCoefficientSpec {
+struct TCoefficient {
     const char* Mirror;       // name of the window's mirror; its edit is Mirror + "Edit"
     const char* MessageName;  // name in the error message
     TCoefficientDialog Dialog;
@@ -29,7 +29,7 @@ struct TCoefficientSpec {
 };
 
 inline constexpr int CoefficientCount = 19;
-extern const std::array<TCoefficientSpec, CoefficientCount> CoefficientTable;
+extern const std::array<TCoefficient, CoefficientCount> CoefficientTable;
 
 // Table indices of a dialog's coefficients: a contiguous run, in table order.
 struct TCoefficientRun {
@@ -47,4 +47,4 @@ struct TCoefficientCheck {
     std::optional<int16_t> Value;
     std::string Error;
 };
-TCoefficientCheck CheckCoefficientText(const TCoefficientSpec& spec, std::string_view text);
+TCoefficientCheck CheckCoefficientText(const TCoefficient& entry, std::string_view text);
