@@ -16,6 +16,7 @@
 #include "protocol/Packet.h"
 #include "rover/CoefficientTable.h"
 #include "rover/WholeNumberText.h"
+#include "sim/RoverHost.h"
 #include "support/Pty.h"
 #include "support/WindowFixture.h"
 
@@ -558,4 +559,54 @@ TEST(ReceiverDiagrams, AnOpenDialogGoesAndComesBackWithItsDiagram) {
     EXPECT_TRUE(within(seenAt(form.R2Panel), form.ReceiverPanel));
     w.Click(form.PLLBtn);
     EXPECT_TRUE(within(seenAt(form.PPanel), form.PPanel));
+}
+
+// ---- With the simulated rover over the link ----
+
+namespace {
+// The window finding the simulated rover on its own, as at a real start.
+struct TWindowWithRover {
+    TWindowWithRover() {
+        std::string error;
+        started = host.Start(&error);
+        EXPECT_TRUE(started) << error;
+        TFormOptions options;
+        options.Ports = {QString::fromStdString(host.PortName())};
+        form = std::make_unique<TWindowUnderTest>(options);
+        EXPECT_TRUE(WaitUntil([&] { return (*form)->RoverDetected; }));
+    }
+    TDorvikInterfaceForm& operator*() { return **form; }
+
+    TRoverHost host;
+    bool started = false;
+    std::unique_ptr<TWindowUnderTest> form;
+};
+}  // namespace
+
+TEST(CoefficientsWithTheRover, OpeningADialogFillsTheEditsWithTheRoversValues) {
+    TWindowWithRover w;
+    TDorvikInterfaceForm& form = *w;
+    ASSERT_TRUE(form.RoverDetected);
+    QTest::mouseClick(form.HBtn, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] {
+        return form.d0Edit->text() == "6400" && form.d1Edit->text() == "-6144";
+    })) << form.d0Edit->text().toStdString()
+        << ' ' << form.d1Edit->text().toStdString();
+    EXPECT_EQ(form.d0, 6400);
+    EXPECT_EQ(form.d1, -6144);
+
+    QTest::mouseClick(form.R2Btn, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] {
+        return form.r20Edit->text() == "498" && form.r21Edit->text() == "-8069" &&
+               form.r22Edit->text() == "4014";
+    }));
+
+    // 65535 is accepted and stored as -1; the rover's answer shows it so.
+    form.d0Edit->setText("65535");
+    QTest::mouseClick(form.HOkBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.HPanel->isHidden());
+    EXPECT_TRUE(WaitUntil([&] { return form.d0Edit->text() == "-1"; }));
+    form.d0Edit->setText("typed over");
+    QTest::mouseClick(form.HBtn, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return form.d0Edit->text() == "-1"; }));
 }

@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -13,6 +16,8 @@
 #include "graph/MyGraph.h"
 #include "protocol/Packet.h"
 #include "rover/ReceiverMaths.h"
+#include "sim/RoverHost.h"
+#include "support/Pty.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -131,7 +136,7 @@ struct TReceiverWindow {
         }
         ASSERT_EQ(box->isChecked(), ticked);
     }
-    QStringList MemoLines() const {
+    QStringList MemoLines() {
         return form->AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
     }
 
@@ -291,4 +296,55 @@ TEST(CommsGraph, SmallerXScalesKeepTheLastPairsAndRotateTheFrame) {
             start = graph.WriteIndex;
         }
     }
+}
+
+// ---- With the simulated rover over the link ----
+
+namespace {
+// The largest gap between the message and the rebuilt wave over the whole frame.
+int LargestGap(const TMyGraph& graph) {
+    double gap = 0;
+    for (int i = 0; i < graph.PointCount; ++i) {
+        gap = std::max(gap, std::abs(graph.Trace1Samples[i] - graph.Trace2Samples[i]));
+    }
+    return int(gap);
+}
+}  // namespace
+
+TEST(CommsWithTheRover, TheRightPhaseShiftLinesTheRebuiltWavesUpWithTheMessages) {
+    TRoverHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(&error)) << error;
+    TFormOptions options;
+    options.Ports = {QString::fromStdString(host.PortName())};
+    TWindowUnderTest window(options);
+    TDorvikInterfaceForm& form = *window;
+    ASSERT_TRUE(WaitUntil([&] { return form.RoverDetected; }));
+
+    const auto choose = [](QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    };
+    form.PageControl->setCurrentWidget(form.CommsTab);
+    choose(form.CommsModeComboBox, 5);  // "Normal": through the phase shifter and resonators
+    choose(form.MessageComboBox, 3);    // "Message 1 & 2"
+    QTest::mouseClick(form.CommsGraphCheckBox, Qt::LeftButton, {},
+                      QPoint(6, form.CommsGraphCheckBox->height() / 2));
+    ASSERT_TRUE(form.CommsGraphCheckBox->isChecked());
+    ASSERT_TRUE(WaitUntil([&] { return form.Frequency1 == 125 && form.Frequency2 == 200; }));
+    EXPECT_EQ(form.Commsf1Label->text(), "125");
+
+    // At power-up the phase shift is 0 and the rebuilt waves lag the messages by 40 degrees.
+    EXPECT_TRUE(WaitUntil([&] { return LargestGap(*form.CommsGraph) > 30; }))
+        << LargestGap(*form.CommsGraph);
+
+    QTest::mouseClick(form.PSBtn, Qt::LeftButton);
+    form.phiEdit->setText("40");
+    QTest::mouseClick(form.PhiOkBtn, Qt::LeftButton);
+    EXPECT_TRUE(window.Dialogs.Messages.empty());
+    EXPECT_TRUE(WaitUntil([&] { return LargestGap(*form.CommsGraph) <= 10; }))
+        << LargestGap(*form.CommsGraph);
+    EXPECT_NEAR(form.Amplitude1, 30, 2);
+    EXPECT_NEAR(form.Amplitude2, 30, 2);
+    EXPECT_EQ(form.phiEdit->text(), "40");
 }
