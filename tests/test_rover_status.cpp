@@ -302,7 +302,7 @@ TEST(RoverReplies, EachReplySetsItsControlsAndSendsOnlyWhatItsCheckBoxesSend) {
 TEST(RoverReplies, ARoverNumberArrivingOverTheWireRetitlesTheWindow) {
     TRoverLink link(true);
     const auto bytes = P(0x09, 'z', 5, 0).Bytes();
-    link.Peer.Write({bytes.begin(), bytes.end()});
+    link.Peer->Write({bytes.begin(), bytes.end()});
     ASSERT_TRUE(WaitUntil([&] { return link.Form().WaitForPacket(0); }));
     link.Form().DispatchPacket(1);
     EXPECT_EQ(link.Form().RoverName->text(), "D   rvik: Ilvo");

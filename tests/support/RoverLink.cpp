@@ -17,8 +17,12 @@ const Packet Marker = Packet::Make(0x07, 0xA5, 0x5A, 0xC3);
 
 TRoverLink::TRoverLink(bool roverDetected) {
     Window->ReceiveTimer->stop();
-    if (!Window->ComPort->Open(QString::fromStdString(Peer.SlaveName()), 115200)) {
-        ADD_FAILURE() << "cannot open " << Peer.SlaveName();
+    for (int attempt = 0; attempt < 10 && !Window->ComPort->IsOpen(); ++attempt) {
+        Peer = std::make_unique<TPtyPeer>();
+        Window->ComPort->Open(QString::fromStdString(Peer->SlaveName()), 115200);
+    }
+    if (!Window->ComPort->IsOpen()) {
+        ADD_FAILURE() << "cannot open " << Peer->SlaveName();
     }
     Window->RoverDetected = roverDetected;
 }
@@ -27,7 +31,7 @@ std::vector<Packet> TRoverLink::Sent() {
     Window->SendPacket(Marker.Command, Marker.Parameter1, Marker.Parameter2, Marker.Parameter3);
     const auto marker = Marker.Bytes();
     const auto endsWithMarker = [&] {
-        const auto more = Peer.ReadAvailable();
+        const auto more = Peer->ReadAvailable();
         Pending.insert(Pending.end(), more.begin(), more.end());
         return Pending.size() >= 5 && std::equal(marker.begin(), marker.end(), Pending.end() - 5);
     };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QWidget>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 #include "Pty.h"
@@ -14,7 +15,8 @@
 #include "protocol/Packet.h"
 
 struct TRoverLink {
-    // Stops the link timer (the test drives the link) and opens the port on the pty.
+    // Stops the link timer (the test drives the link) and opens the port on a pty. A pty whose
+    // name another test process still holds locked is replaced by a fresh one.
     explicit TRoverLink(bool roverDetected);
 
     // Every packet the window has written since the last call, in order. A marker packet is
@@ -28,7 +30,7 @@ struct TRoverLink {
     TDorvikInterfaceForm& Form() { return *Window; }
 
     TWindowUnderTest Window;
-    TPtyPeer Peer;
+    std::unique_ptr<TPtyPeer> Peer;
 
 private:
     std::vector<uint8_t> Pending;
