@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/ProtocolRig.h"
 #include "protocol/Packet.h"
 #include "protocol/PacketText.h"
+#include "support/ProtocolRig.h"
 
 namespace {
 
@@ -217,7 +217,8 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     for (int i = 0; i < 20; ++i) {
         form.SendPacket(0x20, i, 0x34, 0x12);
         const Packet p = Packet::Make(0x20, i, 0x34, 0x12);
-        queued.insert(queued.end(), p.Bytes().begin(), p.Bytes().end());
+        const auto bytes = p.Bytes();
+        queued.insert(queued.end(), bytes.begin(), bytes.end());
     }
     EXPECT_TRUE(rig.Window.Dialogs.Messages.empty());
     EXPECT_EQ(form.Tx.TxLength, 100u);
