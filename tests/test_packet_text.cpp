@@ -7,9 +7,9 @@
 
 TEST(PacketText, ByteListEntriesReadAsTheLayoutLists) {
     const std::pair<int, const char*> cases[] = {
-        {0, "    0    0   NUL"}, {10, "  10    A   LF"}, {16, "  16  10   DLE"},
-        {32, "  32  20   SPACE"}, {65, "  65  41   A"},  {100, "100  64   d"},
-        {125, "125  7D  }"},      {126, "126  7E  ~"},   {127, "127  7F   DEL"},
+        {0, "    0    0   NUL"},  {10, "  10    A   LF"}, {16, "  16  10   DLE"},
+        {32, "  32  20   SPACE"}, {65, "  65  41   A"},   {100, "100  64   d"},
+        {125, "125  7D  }"},      {126, "126  7E  ~"},    {127, "127  7F   DEL"},
         {128, "128  80"},         {255, "255  FF"},
     };
     for (const auto& [value, text] : cases) {

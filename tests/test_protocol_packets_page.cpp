@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "support/WindowFixture.h"
 #include "protocol/PacketText.h"
+#include "support/WindowFixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <chrono>
 
-#include "support/ProtocolRig.h"
 #include "protocol/PacketText.h"
+#include "support/ProtocolRig.h"
 
 namespace {
 

@@ -216,8 +216,7 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     Bytes queued;
     for (int i = 0; i < 20; ++i) {
         form.SendPacket(0x20, i, 0x34, 0x12);
-        const Packet p = Packet::Make(0x20, i, 0x34, 0x12);
-        const auto bytes = p.Bytes();
+        const auto bytes = Packet::Make(0x20, i, 0x34, 0x12).Bytes();
         queued.insert(queued.end(), bytes.begin(), bytes.end());
     }
     EXPECT_TRUE(rig.Window.Dialogs.Messages.empty());

@@ -36,4 +36,6 @@ void TRadioGroup::SetItemIndex(int index) {
     }
 }
 
-QRadioButton* TRadioGroup::Item(int index) const { return Items.value(index); }
+QRadioButton* TRadioGroup::Item(int index) const {
+    return Items.value(index);
+}

@@ -22,4 +22,6 @@ bool TQtDialogs::ExecuteSave(QWidget* parent, TSaveDialog& dialog) {
     return true;
 }
 
-void TQtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
+void TQtDialogs::ShowModal(QDialog& dialog) {
+    dialog.exec();
+}

@@ -35,9 +35,9 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     PortNames = std::make_unique<TPortNames>();
     OneByteStep = 0;
 
-    for (QComboBox* list : {ManCommandBox, ManParameter1Box, ManParameter2Box, ManParameter3Box,
-                            AutoCommandBox, AutoParameter1Box, AutoParameter2Box,
-                            AutoParameter3Box}) {
+    for (QComboBox* list :
+         {ManCommandBox, ManParameter1Box, ManParameter2Box, ManParameter3Box, AutoCommandBox,
+          AutoParameter1Box, AutoParameter2Box, AutoParameter3Box}) {
         list->setCurrentIndex(0);
     }
     AutoCommandBoxChange();
@@ -52,8 +52,8 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     RoverDetected = false;
     PulseWidth = 512;
     SynchronousMode = false;
-    for (int16_t* mirror : {&b0, &b1, &a1, &d0, &d1, &c1, &f0, &f1, &e1, &h0, &h1, &g1, &phi,
-                            &r10, &r11, &r12, &r20, &r21, &r22}) {
+    for (int16_t* mirror : {&b0, &b1, &a1, &d0, &d1, &c1, &f0, &f1, &e1, &h0, &h1, &g1, &phi, &r10,
+                            &r11, &r12, &r20, &r21, &r22}) {
         *mirror = 0;
     }
 
@@ -62,9 +62,13 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
 
 TDorvikInterfaceForm::~TDorvikInterfaceForm() = default;
 
-void TDorvikInterfaceForm::FileExitClick() { close(); }
+void TDorvikInterfaceForm::FileExitClick() {
+    close();
+}
 
-void TDorvikInterfaceForm::HelpAboutClick() { Dialogs().ShowModal(*AboutBox); }
+void TDorvikInterfaceForm::HelpAboutClick() {
+    Dialogs().ShowModal(*AboutBox);
+}
 
 // Frees the serial device at once. The port and list objects stay until the window is
 // destroyed, so a tick still inside a status pump or a wait sees `Closing` and stops

@@ -423,6 +423,9 @@ private:
     bool PacketLogScrollPending = false;  // a scroll to the newest log row is queued
 
     // rover:
+    // Applies a coefficient read-back reply (ControllerCoefficient 11..16, ReceiverCoefficient
+    // read codes) to its mirror and entry box.
+    void HandleCoefficientReadBack();
 
     // graph:
 

@@ -104,9 +104,6 @@ void TDorvikInterfaceForm::BuildLayout() {
     ReceiveTimer->setObjectName(QStringLiteral("ReceiveTimer"));
     ReceiveTimer->setInterval(100);
 
-    SaveDialog.DefaultExt = QStringLiteral("csv");
-    SaveDialog.Filter = QStringLiteral("Comma Separated Variables (*.csv)");
-
     BuildDialogKeys();
     setFixedSize(ClientWidth, MainMenu->sizeHint().height() + ClientHeight);
 }

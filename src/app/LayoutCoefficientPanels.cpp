@@ -73,7 +73,7 @@ QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelSpec& spec) 
         edit->setGeometry(editLeft, y + (rowHeight - edit->sizeHint().height()) / 2, spec.EditWidth,
                           edit->sizeHint().height());
         *row.Edit = edit;
-        y += rowHeight + 2;
+        y += rowHeight + 5;
     }
 
     const int buttonTop = panel->height() - ButtonHeight - 8;

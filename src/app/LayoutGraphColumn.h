@@ -27,7 +27,7 @@ struct TGraphColumn {
     QCheckBox*& Grid;
 };
 
-constexpr int GraphColumnWidth = 81;  // from x = 8 to just left of the chart at x = 92
+constexpr int GraphColumnWidth = 83;  // from x = 8 to just left of the chart at x = 92
 
 // Builds the column of the Control page's views at the places of the velocity view.
 void BuildGraphColumn(QWidget* view, const QString& prefix, const QStringList& yScales,

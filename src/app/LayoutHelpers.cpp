@@ -151,7 +151,7 @@ QComboBox* NewListRow(QWidget* box, const QString& caption, const QString& name,
 
 QComboBox* NewScaleRow(QWidget* box, const QString& caption, const QString& name,
                        const QStringList& entries, int& y) {
-    NewLabel(box, caption, QPoint(6, y));
+    NewLabel(box, caption, QPoint(5, y));
     y += LabelHeight();
     QComboBox* list = NewComboBox(box, name, entries, QPoint(6, y), 50);
     NewLabel(box, QStringLiteral("/div"), QPoint(58, y + (ComboHeight() - LabelHeight()) / 2));

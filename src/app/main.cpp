@@ -56,8 +56,9 @@ int main(int argc, char* argv[]) {
         if (parser.isSet(simulateOption)) {
             std::string error;
             if (!rover.Start(&error)) {
-                QTextStream(stderr) << "dorvik: cannot start the simulated rover: "
-                                    << QString::fromStdString(error) << '\n';
+                QTextStream(stderr)
+                    << "dorvik: cannot start the simulated rover: " << QString::fromStdString(error)
+                    << '\n';
                 return 1;
             }
             options.Ports = QStringList{QString::fromStdString(rover.PortName())};

@@ -4,12 +4,21 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
+class TMyGraph;
+
+// The picture of a strip chart. A graph draw only records what to draw and calls
+// CanvasChanged(); the graph rasterises its last draw when the picture is looked at: through
+// Canvas(), which a paint event and a test use alike.
 class TGraphSurface {
 public:
     virtual ~TGraphSurface() = default;
-    virtual QImage& Canvas() = 0;      // the W x H picture
+    QImage& Canvas();                  // the W x H picture, up to date with the last draw
+    virtual QImage& Pixels() = 0;      // the stored pixels, as last rendered
     virtual void CanvasChanged() = 0;  // a draw finished: show it at the next paint
+
+    TMyGraph* Graph = nullptr;  // the graph drawing here (set by the graph); not owned
 };
 
 // The acquisition memo as the graphs use it: whole lines, oldest first.
@@ -20,4 +29,6 @@ public:
     virtual void AppendLine(const QString& line) = 0;
     virtual int LineCount() const = 0;
     virtual void RemoveFirstLine() = 0;
+    // Empties the memo and appends these lines, in one step.
+    virtual void ReplaceLines(const QStringList& lines) = 0;
 };

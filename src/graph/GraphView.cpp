@@ -2,14 +2,15 @@
 
 #include <QPainter>
 
-TGraphView::TGraphView(QWidget* parent)
-    : QWidget(parent), Picture(501, 256, QImage::Format_RGB32) {
+TGraphView::TGraphView(QWidget* parent) : QWidget(parent), Picture(501, 256, QImage::Format_RGB32) {
     Picture.fill(Qt::lightGray);
     setFixedSize(Picture.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Only here is the graph's last draw rasterised: at most once per shown frame, however many
+// samples were drawn since.
 void TGraphView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, Picture);
+    painter.drawImage(0, 0, Canvas());
 }

@@ -11,7 +11,7 @@ class TGraphView : public QWidget, public TGraphSurface {
     Q_OBJECT
 public:
     explicit TGraphView(QWidget* parent = nullptr);
-    QImage& Canvas() override { return Picture; }
+    QImage& Pixels() override { return Picture; }
     void CanvasChanged() override { update(); }
 
 protected:

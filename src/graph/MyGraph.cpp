@@ -1,16 +1,251 @@
 #include "graph/MyGraph.h"
 
+#include <QColor>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Real to integer, truncating toward zero. Coordinates far beyond the image are held at a
+// million pixels, where the conversion stays defined; they are off the image either way.
+int Truncate(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(value, -1e6, 1e6));
+}
+
+QColor ColorOf(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+const QColor GridFill(192, 192, 192);
+const QColor GridPen(128, 128, 128);
+
+// A 1-pixel line along a row or a column that includes its start and excludes its end.
+void HorizontalLine(QPainter& painter, int x0, int x1, int y) {
+    if (x1 > x0) {
+        painter.fillRect(x0, y, x1 - x0, 1, GridPen);
+    } else if (x1 < x0) {
+        painter.fillRect(x1 + 1, y, x0 - x1, 1, GridPen);
+    }
+}
+
+void VerticalLine(QPainter& painter, int x, int y0, int y1) {
+    painter.fillRect(x, y0, 1, y1 - y0, GridPen);
+}
+
+// A 2-pixel polyline as three 1-pixel ones, each shifted by one pixel of a small L-shaped brush
+// (here, left, up): as thick as a 2-pixel pen along rows and columns, and a tenth of the cost
+// of Qt's wide-pen stroker on a jagged trace.
+void DrawWideLine(QPainter& painter, const QPoint* points, int count, const QColor& colour) {
+    painter.setPen(QPen(colour, 1));
+    for (const QPoint offset : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1)}) {
+        painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+        painter.drawPolyline(points, count);
+    }
+    painter.resetTransform();
+}
+
+}  // namespace
+
 TMyGraph::TMyGraph(const GraphSettings& settings)
-    : SamplePeriod(settings.SamplePeriod), Image(settings.Image), Memo(settings.Memo) {}
-void TMyGraph::SetPointCount(int) {}
-void TMyGraph::SetTrace1Scale(int) {}
-void TMyGraph::SetTrace2Scale(int) {}
-void TMyGraph::DrawGrid(bool) {}
-void TMyGraph::PutTrace1Sample(int) {}
-void TMyGraph::PutTrace2Sample(int) {}
-void TMyGraph::UpdateTrigger() {}
-void TMyGraph::ShowTriggeredFrame(bool) {}
-void TMyGraph::RollFrame(bool) {}
-void TMyGraph::DrawFrame(int, bool) {}
-void TMyGraph::ArmTrigger() {}
-void TMyGraph::UpdateScales() {}
+    : SamplePeriod(settings.SamplePeriod), Image(settings.Image), Memo(settings.Memo) {
+    Image->Graph = this;
+    SetPointCount(static_cast<int>(settings.PointCount));
+    // The first grid's zero line needs origins and pixel scales before the window sets the
+    // trace scales: one unit per division puts it on the middle row.
+    UpdateScales();
+    std::fill(std::begin(Trace1Samples), std::end(Trace1Samples), 0.0);
+    std::fill(std::begin(Trace2Samples), std::end(Trace2Samples), 0.0);
+    WriteIndex = 0;
+    TriggerState = Armed;
+    TriggerLevel = 0;
+    Trace1Low = 0;
+    Trace1High = 0;
+    Trace1Color = settings.Trace1Color;
+    Trace2Color = settings.Trace2Color;
+    DrawGrid(true);
+}
+
+TMyGraph::~TMyGraph() {
+    if (Image->Graph == this) {
+        Image->Graph = nullptr;
+    }
+}
+
+// N stays inside the 251-entry rings whatever the caller asks for.
+void TMyGraph::SetPointCount(int n) {
+    PointCount = std::clamp(n, 2, Capacity);
+    TimeSpan = (PointCount - 1) * SamplePeriod;
+    XPixelsPerSecond = (Width() - 1) / TimeSpan;
+    Memo->Clear();
+}
+
+void TMyGraph::SetTrace1Scale(int unitsPerDivision) {
+    Trace1Scale = unitsPerDivision;
+    UpdateScales();
+}
+
+void TMyGraph::SetTrace2Scale(int unitsPerDivision) {
+    Trace2Scale = unitsPerDivision;
+    UpdateScales();
+}
+
+void TMyGraph::UpdateScales() {
+    Trace1Low = -4 * Trace1Scale;
+    Trace1High = 4 * Trace1Scale;
+    Trace2Low = -4 * Trace2Scale;
+    Trace2High = 4 * Trace2Scale;
+    const int h = Height();
+    Trace1PixelsPerUnit = Trace1High != Trace1Low ? h / (Trace1High - Trace1Low) : h * 0.03125;
+    Trace2PixelsPerUnit = Trace2High != Trace2Low ? h / (Trace2High - Trace2Low) : h * 0.03125;
+    XOrigin = 0;
+    Trace1Origin = Trace1Low;
+    Trace2Origin = Trace2Low;
+}
+
+void TMyGraph::DrawGrid(bool grid) {
+    PendingGrid = grid;
+    PendingZeroY = Trace1Y(0);
+    PendingZeroX0 = Truncate((0 - XOrigin) * XPixelsPerSecond);
+    // The constant 251 rather than N: the line always reaches the right edge.
+    PendingZeroX1 = Truncate((Capacity * SamplePeriod - XOrigin) * XPixelsPerSecond);
+    PendingPoints = 0;
+    RenderPending = true;
+    Image->CanvasChanged();
+}
+
+void TMyGraph::PutTrace1Sample(int value) {
+    Trace1Samples[WriteIndex] = value;
+}
+
+void TMyGraph::PutTrace2Sample(int value) {
+    Trace2Samples[WriteIndex] = value;
+    ++WriteIndex;
+    if (WriteIndex >= PointCount) {
+        WriteIndex = 0;
+    }
+}
+
+void TMyGraph::UpdateTrigger() {
+    const double v = Trace1Samples[WriteIndex];
+    if (v > Trace1High) {
+        Trace1High = v;
+    } else if (v < Trace1Low) {
+        Trace1Low = v;
+    }
+    TriggerLevel = (Trace1Low + Trace1High) * 0.5;
+    if (TriggerState == Armed) {
+        PreviousIndex = (WriteIndex + PointCount - 1) % PointCount;
+        if (Trace1Samples[PreviousIndex] < TriggerLevel && v >= TriggerLevel) {
+            TriggerState = Capturing;
+            TriggerIndex = WriteIndex;
+        }
+    } else if (TriggerState == Capturing) {
+        if ((PointCount * 9 / 10 + TriggerIndex) % PointCount == WriteIndex) {
+            TriggerState = Complete;
+            Trace1Low *= 0.5;
+            Trace1High *= 0.5;
+        }
+    }
+}
+
+void TMyGraph::ShowTriggeredFrame(bool grid) {
+    if (TriggerState == Complete) {
+        DrawFrame(WriteIndex, grid);
+    }
+}
+
+void TMyGraph::RollFrame(bool grid) {
+    DrawGrid(grid);
+    const int n = PointCount;
+    for (int i = 0; i < n - 1; ++i) {
+        const int x = PointX(i);
+        Trace1Points[i] = QPoint(x, Trace1Points[i + 1].y());
+        Trace2Points[i] = QPoint(x, Trace2Points[i + 1].y());
+    }
+    const int k = (WriteIndex + n - 1) % n;
+    Trace1Points[n - 1] = QPoint(PointX(n - 1), Trace1Y(Trace1Samples[k]));
+    Trace2Points[n - 1] = QPoint(PointX(n - 1), Trace2Y(Trace2Samples[k]));
+    Memo->AppendLine(DataLine(k));
+    if (Memo->LineCount() > n) {
+        Memo->RemoveFirstLine();
+    }
+    DrawTraces();
+}
+
+// The memo is emptied and gets one line per point; it is rewritten in one step.
+void TMyGraph::DrawFrame(int start, bool grid) {
+    DrawGrid(grid);
+    const int n = PointCount;
+    QStringList lines;
+    lines.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int k = ((start + i) % n + n) % n;
+        const int x = PointX(i);
+        Trace1Points[i] = QPoint(x, Trace1Y(Trace1Samples[k]));
+        Trace2Points[i] = QPoint(x, Trace2Y(Trace2Samples[k]));
+        lines.append(DataLine(k));
+    }
+    Memo->ReplaceLines(lines);
+    DrawTraces();
+    TriggerState = Armed;
+}
+
+void TMyGraph::ArmTrigger() {
+    TriggerState = Armed;
+}
+
+int TMyGraph::PointX(int i) const {
+    return Truncate((i * SamplePeriod - XOrigin) * XPixelsPerSecond);
+}
+
+int TMyGraph::Trace1Y(double value) {
+    return Truncate(Height() - (value - Trace1Origin) * Trace1PixelsPerUnit);
+}
+
+int TMyGraph::Trace2Y(double value) {
+    return Truncate(Height() - (value - Trace2Origin) * Trace2PixelsPerUnit);
+}
+
+// General format with up to 15 significant digits: the integer samples print plainly.
+QString TMyGraph::DataLine(int k) const {
+    return QString::asprintf("%.15g,%.15g", Trace1Samples[k], Trace2Samples[k]);
+}
+
+// Both polylines over the grid just recorded; trace 2 lies over trace 1.
+void TMyGraph::DrawTraces() {
+    PendingPoints = PointCount;
+}
+
+void TMyGraph::Render() {
+    if (!RenderPending) {
+        return;
+    }
+    RenderPending = false;
+    QImage& image = Image->Pixels();
+    const int w = image.width();
+    const int h = image.height();
+    image.fill(GridFill);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    VerticalLine(painter, 0, 0, h);
+    VerticalLine(painter, w - 1, 0, h);
+    HorizontalLine(painter, 0, w, 0);
+    HorizontalLine(painter, 0, w, h - 1);
+    if (PendingGrid) {
+        for (int i = 1; i <= 9; ++i) {
+            VerticalLine(painter, i * w / 10, 0, h);
+        }
+        for (int i = 1; i <= 7; ++i) {
+            HorizontalLine(painter, 0, w, i * h / 8);
+        }
+    }
+    HorizontalLine(painter, PendingZeroX0, PendingZeroX1, PendingZeroY);
+    if (PendingPoints > 0) {
+        DrawWideLine(painter, Trace1Points, PendingPoints, ColorOf(Trace1Color));
+        DrawWideLine(painter, Trace2Points, PendingPoints, ColorOf(Trace2Color));
+    }
+}

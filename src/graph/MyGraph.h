@@ -23,6 +23,9 @@ public:
     enum { Armed = 0, Capturing = 1, Complete = 2 };
 
     explicit TMyGraph(const GraphSettings& settings);
+    ~TMyGraph();
+    TMyGraph(const TMyGraph&) = delete;
+    TMyGraph& operator=(const TMyGraph&) = delete;
 
     void SetPointCount(int n);
     void SetTrace1Scale(int unitsPerDivision);
@@ -35,6 +38,10 @@ public:
     void RollFrame(bool grid);
     void DrawFrame(int start, bool grid);
     void ArmTrigger();
+
+    // Rasterises the last draw onto the image if it is not there yet. The image's paint event
+    // calls it (through TGraphSurface::Canvas), so a draw costs no pixels until it is shown.
+    void Render();
 
     int32_t PointCount = 0;
     int32_t WriteIndex = 0;
@@ -61,4 +68,20 @@ public:
 
 private:
     void UpdateScales();
+    int Width() { return Image->Pixels().width(); }
+    int Height() { return Image->Pixels().height(); }
+    int PointX(int i) const;
+    int Trace1Y(double value);
+    int Trace2Y(double value);
+    QString DataLine(int k) const;
+    void DrawTraces();
+
+    // The last draw, kept until Render puts it on the image. Every draw starts by clearing the
+    // whole image, so the pixels after any run of draws are those of the last draw alone: its
+    // grid flag, its zero line and its first PendingPoints trace points (which no later call
+    // changes without drawing again).
+    bool RenderPending = false;
+    bool PendingGrid = false;
+    int PendingZeroY = 0, PendingZeroX0 = 0, PendingZeroX1 = 0;
+    int PendingPoints = 0;  // 0: a bare grid, no traces
 };

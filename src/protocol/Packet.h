@@ -27,7 +27,9 @@ enum class PacketCommand : uint8_t {
 // Bit 7 of the command byte asks the rover to acknowledge the packet.
 constexpr uint8_t RequestAckFlag = 0x80;
 
-constexpr uint8_t Code(PacketCommand c) { return static_cast<uint8_t>(c); }
+constexpr uint8_t Code(PacketCommand c) {
+    return static_cast<uint8_t>(c);
+}
 
 struct Packet {
     uint8_t Command = 0;

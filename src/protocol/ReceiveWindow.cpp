@@ -23,10 +23,15 @@ int TReceiveWindow::Test() {
 
 uint8_t TReceiveWindow::Byte(int i) const {
     switch (i) {
-        case 0: return RxCommand;
-        case 1: return RxParameter1;
-        case 2: return RxParameter2;
-        case 3: return RxParameter3;
-        default: return RxChecksum;
+        case 0:
+            return RxCommand;
+        case 1:
+            return RxParameter1;
+        case 2:
+            return RxParameter2;
+        case 3:
+            return RxParameter3;
+        default:
+            return RxChecksum;
     }
 }

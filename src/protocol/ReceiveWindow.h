@@ -4,12 +4,12 @@
 
 // The five-byte sliding receive window that frames packets in a stream with no markers.
 struct TReceiveWindow {
-    uint8_t RxCommand = 0;     // oldest byte
+    uint8_t RxCommand = 0;  // oldest byte
     uint8_t RxParameter1 = 0;
     uint8_t RxParameter2 = 0;
     uint8_t RxParameter3 = 0;
-    uint8_t RxChecksum = 0;    // newest byte
-    int32_t RxCount = 0;       // bytes counted into the current candidate, 0..5
+    uint8_t RxChecksum = 0;  // newest byte
+    int32_t RxCount = 0;     // bytes counted into the current candidate, 0..5
 
     // Slides the window by one byte and counts it.
     void Slide(uint8_t n);

@@ -7,12 +7,15 @@
 #include "protocol/PacketText.h"
 
 namespace {
-void ShowByte(QLineEdit* box, uint8_t b) { box->setText(AnsiToUnicode(ByteDisplayText(b))); }
+void ShowByte(QLineEdit* box, uint8_t b) {
+    box->setText(AnsiToUnicode(ByteDisplayText(b)));
+}
 }  // namespace
 
 void TDorvikInterfaceForm::PushByte(uint8_t b) {
     if (!Tx.Push(b)) {
-        Dialogs().ShowMessage(this, QStringLiteral("Error"), QStringLiteral("Send buffer overflow"));
+        Dialogs().ShowMessage(this, QStringLiteral("Error"),
+                              QStringLiteral("Send buffer overflow"));
     }
 }
 

@@ -15,6 +15,7 @@ struct TWindowUnderTest {
     }
     TDorvikInterfaceForm& operator*() { return *Form; }
     TDorvikInterfaceForm* operator->() { return Form.get(); }
+    const TDorvikInterfaceForm* operator->() const { return Form.get(); }
 
     TScriptedDialogs Dialogs;
     std::unique_ptr<TDorvikInterfaceForm> Form;

@@ -35,7 +35,7 @@ void TunableLowpass(QPainter& painter, const QRectF& box) {
 void DrawReceiverDiagram(QPainter& painter, const QRectF&) {
     // Blocks under DemodBtn (353, 5), PLLBtn (104, 120) and PSBtn (272, 119), in image
     // coordinates (the image lies at (6, 4) on its panel).
-    const QRectF lowpass(176, 20, 106, 46), demodulator(353, 5, 102, 76);
+    const QRectF lowpass(176, 23, 106, 40), demodulator(353, 5, 102, 76);
     const QRectF pll(104, 120, 69, 77), shifter(272, 119, 70, 79);
     const qreal top = demodulator.center().y(), bottom = pll.center().y();
 

@@ -1,0 +1,128 @@
+// Costs of the strip chart per call. Two motion graphs at 250 sample pairs a second make 500
+// draws a second: each roll step (with its memo line) must stay far below 2 ms, and a picture
+// is rasterised at most once per shown frame, not once per sample.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "graph/MyGraph.h"
+#include "graph/PlainTextMemo.h"
+
+namespace {
+
+struct TBenchSurface : TGraphSurface {
+    QImage Picture{501, 256, QImage::Format_RGB32};
+    QImage& Pixels() override { return Picture; }
+    void CanvasChanged() override {}
+};
+
+struct TBenchMemo : TGraphMemo {
+    QStringList Lines;
+    void Clear() override { Lines.clear(); }
+    void AppendLine(const QString& line) override { Lines.append(line); }
+    int LineCount() const override { return static_cast<int>(Lines.size()); }
+    void RemoveFirstLine() override { Lines.removeFirst(); }
+    void ReplaceLines(const QStringList& lines) override { Lines = lines; }
+};
+
+// A velocity graph as the window sets it up, its rings full of a triangle wave, or of a
+// jagged signal that swings across most of the height at every sample.
+struct TBenchGraph {
+    bool Jagged = false;
+    TBenchSurface Surface;
+    QPlainTextEdit Edit;
+    TPlainTextMemo Memo{&Edit};
+    TMyGraph Graph{{&Surface, &Memo, 0.004, 251, 0x008000, 0x0000FF}};
+    int Sample = 0;
+
+    explicit TBenchGraph(bool jagged = false) : Jagged(jagged) {
+        Edit.show();
+        Graph.SetTrace1Scale(128);
+        Graph.SetTrace2Scale(128);
+        for (int i = 0; i < 251; ++i) {
+            Next();
+        }
+    }
+    void Next() {
+        const int triangle = Sample % 200 < 100 ? Sample % 200 * 5 - 250 : 750 - Sample % 200 * 5;
+        const int value = Jagged ? Sample * 37 % 800 - 400 : triangle;
+        ++Sample;
+        Graph.PutTrace1Sample(value);
+        Graph.PutTrace2Sample(value / 2);
+        Graph.RollFrame(true);
+    }
+};
+
+void BM_RollFrame(benchmark::State& state) {
+    TBenchGraph bench;
+    for (auto _ : state) {
+        bench.Next();
+    }
+}
+BENCHMARK(BM_RollFrame);
+
+void BM_RollFrameWithoutMemoWidget(benchmark::State& state) {
+    TBenchSurface surface;
+    TBenchMemo memo;
+    TMyGraph graph({&surface, &memo, 0.004, 251, 0x008000, 0x0000FF});
+    int sample = 0;
+    for (auto _ : state) {
+        graph.PutTrace1Sample(sample % 500 - 250);
+        graph.PutTrace2Sample(250 - sample % 500);
+        graph.RollFrame(true);
+        ++sample;
+    }
+}
+BENCHMARK(BM_RollFrameWithoutMemoWidget);
+
+void BM_DrawFrame(benchmark::State& state) {
+    TBenchGraph bench;
+    for (auto _ : state) {
+        bench.Graph.DrawFrame(bench.Graph.WriteIndex, true);
+    }
+}
+BENCHMARK(BM_DrawFrame);
+
+void BM_Render(benchmark::State& state) {
+    TBenchGraph bench(state.range(0) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Next();
+        state.ResumeTiming();
+        bench.Graph.Render();
+    }
+}
+BENCHMARK(BM_Render)->Arg(0)->Arg(1);
+
+void BM_MemoRollStep(benchmark::State& state) {
+    QPlainTextEdit edit;
+    edit.show();
+    TPlainTextMemo memo(&edit);
+    for (int i = 0; i < 251; ++i) {
+        memo.AppendLine(QString::asprintf("%d,%d", i, -i));
+    }
+    int i = 0;
+    for (auto _ : state) {
+        memo.AppendLine(QString::asprintf("%d,%d", i, -i));
+        memo.RemoveFirstLine();
+        ++i;
+    }
+    state.counters["lines"] = memo.LineCount();
+}
+BENCHMARK(BM_MemoRollStep);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "acquisition/CsvFile.h"
+
+#include <QSaveFile>
+
+#include "protocol/AnsiEncoder.h"
+
+QByteArray CsvFileBytes(const QString& memoText) {
+    QByteArray bytes;
+    bytes.reserve(memoText.size() + memoText.size() / 4);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < memoText.size(); ++i) {
+        const QChar c = memoText[i];
+        if (c != u'\r' && c != u'\n') {
+            continue;
+        }
+        bytes += QByteArray::fromStdString(UnicodeToAnsi(memoText.mid(lineStart, i - lineStart)));
+        bytes += "\r\n";
+        if (c == u'\r' && i + 1 < memoText.size() && memoText[i + 1] == u'\n') {
+            ++i;
+        }
+        lineStart = i + 1;
+    }
+    if (lineStart < memoText.size()) {
+        bytes += QByteArray::fromStdString(UnicodeToAnsi(memoText.mid(lineStart)));
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}

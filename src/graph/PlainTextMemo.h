@@ -1,0 +1,29 @@
+#pragma once
+
+// The acquisition memo seen as whole lines: a QPlainTextEdit whose every line written by the
+// graphs ends with a line break, so the text reads "120,-35\n0,0\n" with an empty last block.
+// Appending a line and dropping the first one are block operations on the document: their cost
+// does not grow with the memo.
+
+#include "graph/GraphSurface.h"
+
+class QPlainTextEdit;
+
+class TPlainTextMemo : public TGraphMemo {
+public:
+    // Turns off the document's undo history: thousands of appends a second would grow it
+    // without bound.
+    explicit TPlainTextMemo(QPlainTextEdit* edit);
+
+    void Clear() override;
+    void AppendLine(const QString& line) override;
+    int LineCount() const override;
+    void RemoveFirstLine() override;
+    void ReplaceLines(const QStringList& lines) override;
+
+    // The memo's text with every line break as CR LF, as it is saved.
+    QString TextWithCrLf() const;
+
+private:
+    QPlainTextEdit* Edit;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+// The real window with its port opened on a pseudo-terminal that the test plays as the rover:
+// what the window sends is read back as packets, and replies are handed to the window as the
+// link would hand them over.
+
+#include <QComboBox>
+#include <QWidget>
+#include <iosfwd>
+#include <vector>
+
+#include "Pty.h"
+#include "WindowFixture.h"
+#include "protocol/Packet.h"
+
+struct TRoverLink {
+    // Stops the link timer (the test drives the link) and opens the port on the pty.
+    explicit TRoverLink(bool roverDetected);
+
+    // Every packet the window has written since the last call, in order. A marker packet is
+    // sent and awaited, so "nothing sent" is known without waiting for a time.
+    std::vector<Packet> Sent();
+
+    // Puts a packet into the receive window as a good one and dispatches it for `page`, as
+    // the link timer does with each packet it receives.
+    void Receive(const Packet& packet, int page = 0);
+
+    TDorvikInterfaceForm& Form() { return *Window; }
+
+    TWindowUnderTest Window;
+    TPtyPeer Peer;
+
+private:
+    std::vector<uint8_t> Pending;
+};
+
+// True when `front` lies above `back` among the children of their common parent.
+bool InFrontOf(const QWidget* front, const QWidget* back);
+
+// The operator picks item `index` of a drop-down list.
+void ChooseItem(QComboBox* list, int index);
+
+// A packet from its four bytes, checksum added.
+inline Packet P(int c, int p1, int p2, int p3) {
+    return Packet::Make(c, p1, p2, p3);
+}
+
+// Readable failure messages: packets as hex bytes.
+void PrintTo(const Packet& packet, std::ostream* out);

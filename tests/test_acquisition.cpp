@@ -1,0 +1,245 @@
+// Acquisition: the packet-mode switch, the acquiring look, and the CSV file read back from
+// disk byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "acquisition/CsvFile.h"
+#include "app/Controls.h"
+#include "graph/MyGraph.h"
+#include "protocol/AnsiEncoder.h"
+#include "protocol/PacketText.h"
+#include "sim/RoverHost.h"
+#include "support/RoverLink.h"
+
+namespace {
+
+using Form = TDorvikInterfaceForm;
+using Packets = std::vector<Packet>;
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void ExpectAcquiring(Form& f, bool acquiring) {
+    EXPECT_EQ(f.SynchronousMode, acquiring);
+    EXPECT_EQ(f.AcquisitionStartBtn->isHidden(), acquiring);
+    EXPECT_EQ(f.AcquisitionStopBtn->isHidden(), !acquiring);
+    EXPECT_EQ(f.SaveAcquisitionBtn->isEnabled(), !acquiring);
+}
+
+TEST(CsvFileBytes, EveryLineEndsInCrLfAndTheTextIsWindows1252) {
+    const std::pair<QString, QByteArray> cases[] = {
+        {"", ""},
+        {"0,0\n12,3\n25,9\n", "0,0\r\n12,3\r\n25,9\r\n"},
+        {"0,0\n12,3\n25,9", "0,0\r\n12,3\r\n25,9\r\n"},
+        {"a\r\nb\rc", "a\r\nb\r\nc\r\n"},
+        {"\n", "\r\n"},
+        {"a\n\nb", "a\r\n\r\nb\r\n"},
+        {QString::fromUtf8("caf\u00e9 \u20ac5"),
+         "caf\xe9 \x80"
+         "5\r\n"},
+        {QString::fromUtf8("\u65e5 \U0001F600!"), "? ?!\r\n"},
+    };
+    for (const auto& [memo, file] : cases) {
+        EXPECT_EQ(CsvFileBytes(memo), file) << memo.toStdString();
+    }
+}
+
+TEST(AnsiEncoder, RoundTripsEveryByteThroughTheDecoder) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(byte)), byte) << b;
+    }
+}
+
+TEST(WriteWholeFile, ReplacesAnExistingFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.csv");
+    QString reason;
+    ASSERT_TRUE(WriteWholeFile(path, "a much longer earlier content\r\n", &reason));
+    ASSERT_TRUE(WriteWholeFile(path, "1,2\r\n", &reason));
+    EXPECT_EQ(ReadFile(path), "1,2\r\n");
+}
+
+struct TAcquisition : ::testing::Test {
+    TRoverLink Link{true};
+    Form& F = Link.Form();
+    QTemporaryDir Dir;
+};
+
+TEST(AcquisitionLook, StartWithThePortClosedStillSwitchesAndQueuesThePacket) {
+    TWindowUnderTest window;
+    Form& f = *window;
+    f.ReceiveTimer->stop();
+    const uint32_t queued = f.Tx.TxLength;
+    QTest::mouseClick(f.AcquisitionStartBtn, Qt::LeftButton);
+    ExpectAcquiring(f, true);
+    EXPECT_EQ(f.Tx.TxLength, queued + 5);  // nothing written: the port is closed
+    QTest::mouseClick(f.AcquisitionStopBtn, Qt::LeftButton);
+    ExpectAcquiring(f, false);
+}
+
+TEST_F(TAcquisition, StartAndStopSwitchThePacketModeWithAnAcknowledgeRequest) {
+    QTest::mouseClick(F.AcquisitionStartBtn, Qt::LeftButton);
+    EXPECT_EQ(Link.Sent(), Packets{P(0x8A, 2, 1, 0)});
+    EXPECT_EQ(Packet::Make(0x8A, 2, 1, 0).Checksum, 0x89);
+    ExpectAcquiring(F, true);
+    QTest::mouseClick(F.AcquisitionStopBtn, Qt::LeftButton);
+    EXPECT_EQ(Link.Sent(), Packets{P(0x8A, 2, 0, 0)});
+    ExpectAcquiring(F, false);
+}
+
+TEST_F(TAcquisition, StartArmsBothTriggersAndKeepsTheMemo) {
+    F.VelocityGraph->TriggerState = TMyGraph::Complete;
+    F.PositionGraph->TriggerState = TMyGraph::Capturing;
+    F.AcquireMemo->setPlainText("1,1");
+    F.AcquisitionStartBtnClick();
+    EXPECT_EQ(F.VelocityGraph->TriggerState, TMyGraph::Armed);
+    EXPECT_EQ(F.PositionGraph->TriggerState, TMyGraph::Armed);
+    EXPECT_EQ(F.AcquireMemo->toPlainText(), "1,1");
+}
+
+TEST_F(TAcquisition, SaveWritesTheMemoByteForByteWithCrLfAndNoMark) {
+    F.AcquireMemo->setPlainText(QString::fromUtf8("0,0\n12,3\n25,9\nnote: caf\u00e9"));
+    Link.Window.Dialogs.SaveAnswer = Dir.filePath("run.csv");
+    F.SaveDialog.FileName = "stale.csv";
+    QTest::mouseClick(F.SaveAcquisitionBtn, Qt::LeftButton);
+    EXPECT_EQ(Link.Window.Dialogs.SaveTitles, QStringList{"Save As"});
+    EXPECT_EQ(ReadFile(Dir.filePath("run.csv")), "0,0\r\n12,3\r\n25,9\r\nnote: caf\xe9\r\n");
+    EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
+}
+
+TEST_F(TAcquisition, SavingAnEmptyMemoWritesAnEmptyFile) {
+    Link.Window.Dialogs.SaveAnswer = Dir.filePath("empty.csv");
+    F.SaveAcquisitionBtnClick();
+    ASSERT_TRUE(QFile::exists(Dir.filePath("empty.csv")));
+    EXPECT_EQ(ReadFile(Dir.filePath("empty.csv")), "");
+}
+
+TEST_F(TAcquisition, CancellingTheDialogWritesNothing) {
+    F.AcquireMemo->setPlainText("1,2");
+    F.SaveAcquisitionBtnClick();
+    EXPECT_EQ(Link.Window.Dialogs.SaveTitles.size(), 1);
+    EXPECT_TRUE(QDir(Dir.path()).isEmpty());
+    EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
+}
+
+TEST_F(TAcquisition, AnUnwritableTargetGivesAnErrorWithTheReasonAndLeavesNothingBehind) {
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("taken.csv"));  // a folder where the file should go
+    const QString targets[] = {Dir.filePath("taken.csv"), Dir.filePath("missing/run.csv")};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        Link.Window.Dialogs.Messages.clear();
+        F.AcquireMemo->setPlainText("1,2\n3,4");
+        Link.Window.Dialogs.SaveAnswer = target;
+        F.SaveAcquisitionBtnClick();
+        ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
+        const auto& message = Link.Window.Dialogs.Messages.front();
+        EXPECT_EQ(message.Title, "Error");
+        EXPECT_TRUE(message.Text.contains(QDir::toNativeSeparators(target)))
+            << message.Text.toStdString();
+        EXPECT_GT(message.Text.size(), QDir::toNativeSeparators(target).size() + 25)
+            << "no reason given: " << message.Text.toStdString();
+        EXPECT_EQ(F.AcquireMemo->toPlainText(), "1,2\n3,4");
+        EXPECT_EQ(
+            QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"taken.csv"});
+        EXPECT_TRUE(QDir(Dir.filePath("taken.csv")).isEmpty());
+    }
+}
+
+TEST_F(TAcquisition, ARollCaptureAtSixtyThreePointsKeepsTheLastSixtyThreePairsOldestFirst) {
+    F.TriggerRadioGroup->SetItemIndex(1);
+    ChooseItem(F.VelocityXScaleComboBox, 0);
+    EXPECT_EQ(F.AcquireMemo->toPlainText(), "");
+    F.AcquisitionStartBtnClick();
+    for (int i = 0; i < 100; ++i) {
+        Link.Receive(P(0x10, 0, i, 0), 0);
+        Link.Receive(P(0x10, 1, 0, i), 0);  // 256 * i
+    }
+    const QStringList lines = F.AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 63);
+    EXPECT_EQ(lines.front(), "37,9472");
+    EXPECT_EQ(lines.back(), "99,25344");
+
+    F.AcquisitionStopBtnClick();
+    Link.Window.Dialogs.SaveAnswer = Dir.filePath("roll.csv");
+    F.SaveAcquisitionBtnClick();
+    const QByteArray file = ReadFile(Dir.filePath("roll.csv"));
+    EXPECT_EQ(file.count("\r\n"), 63);
+    EXPECT_TRUE(file.startsWith("37,9472\r\n"));
+    EXPECT_TRUE(file.endsWith("\r\n99,25344\r\n"));
+}
+
+TEST_F(TAcquisition, AMemoLongerThanThePointCountKeepsItsLength) {
+    F.TriggerRadioGroup->SetItemIndex(1);
+    ChooseItem(F.VelocityXScaleComboBox, 0);
+    QStringList typed;
+    for (int i = 0; i < 70; ++i) {
+        typed << QString("%1,%1").arg(-i);
+    }
+    F.AcquireMemo->setPlainText(typed.join('\n'));
+    F.AcquisitionStartBtnClick();
+    for (int i = 0; i < 5; ++i) {
+        Link.Receive(P(0x10, 0, 1, 0), 0);
+        Link.Receive(P(0x10, 1, 2, 0), 0);
+    }
+    const QStringList lines = F.AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 70);
+    EXPECT_EQ(lines.back(), "1,2");
+}
+
+TEST(AcquisitionWithTheSimulatedRover, BothGraphsMoveAndTheSavedFileHoldsIntegerPairs) {
+    TRoverHost rover;
+    std::string error;
+    if (!rover.Start(&error)) {
+        GTEST_SKIP() << "no simulated rover: " << error;
+    }
+    TFormOptions options;
+    options.Ports = {QString::fromStdString(rover.PortName())};
+    TWindowUnderTest window(options);
+    Form& f = *window;
+    ASSERT_TRUE(WaitUntil([&] { return f.RoverDetected; }));
+    f.PageControl->setCurrentIndex(0);
+    f.TriggerRadioGroup->SetItemIndex(1);
+    const int velocityIndex = f.VelocityGraph->WriteIndex;
+    const int positionIndex = f.PositionGraph->WriteIndex;
+
+    QTest::mouseClick(f.AcquisitionStartBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.VelocityGraph->WriteIndex != velocityIndex &&
+               f.PositionGraph->WriteIndex != positionIndex &&
+               f.AcquireMemo->toPlainText().count('\n') >= 20;
+    }));
+    QTest::mouseClick(f.AcquisitionStopBtn, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.StatusPanels[2]->text() == "Packet mode: Asynchronous"; }));
+
+    QTemporaryDir dir;
+    window.Dialogs.SaveAnswer = dir.filePath("sim.csv");
+    QTest::mouseClick(f.SaveAcquisitionBtn, Qt::LeftButton);
+    const QByteArray file = ReadFile(dir.filePath("sim.csv"));
+    ASSERT_TRUE(file.endsWith("\r\n"));
+    QStringList lines = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+    lines.removeLast();  // after the last line's CR LF
+    EXPECT_GE(lines.size(), 20);
+    const QRegularExpression pair(QStringLiteral("^-?\\d+,-?\\d+$"));
+    for (const QString& line : lines) {
+        EXPECT_TRUE(pair.match(line).hasMatch()) << line.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,561 @@
+// Controller and receiver coefficients: the text conversion, the checks of the table, and
+// the dialogs of the real window talking to a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "link/COMPort.h"
+#include "protocol/Packet.h"
+#include "rover/CoefficientTable.h"
+#include "rover/WholeNumberText.h"
+#include "support/Pty.h"
+#include "support/WindowFixture.h"
+
+namespace {
+const TCoefficientSpec& Spec(std::string_view mirror) {
+    for (const auto& spec : CoefficientTable) {
+        if (mirror == spec.Mirror) {
+            return spec;
+        }
+    }
+    ADD_FAILURE() << "no coefficient " << mirror;
+    return CoefficientTable[0];
+}
+
+const std::string B0Message =
+    "The b0 coefficient has either:\n- an incorrect format, or\n- is too large.";
+const std::string PhaseMessage =
+    "The phase shift has either:\n- an incorrect format, or\n- is out of range (-180 to +180).";
+const std::string ZeroR0Message = "The r0 coefficient is zero.";
+}  // namespace
+
+TEST(WholeNumberText, AcceptsDecimalWholeNumbersWithAnOptionalMinusSign) {
+    const std::pair<const char*, int32_t> accepted[] = {
+        {"0", 0},
+        {"100", 100},
+        {"-1", -1},
+        {"007", 7},
+        {"-0", 0},
+        {"  42 ", 42},
+        {"\t-5", -5},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+    };
+    for (const auto& [text, value] : accepted) {
+        EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
+    }
+}
+
+TEST(WholeNumberText, RejectsEverythingElse) {
+    for (const char* text : {"", "   ", "-", "+5", "abc", "0x10", "1.5", "1,5", "1e3", "12a", "- 5",
+                             "--5", "5-", "2147483648", "-2147483649", "99999999999999999999"}) {
+        EXPECT_EQ(ParseWholeNumber(text), std::nullopt) << '"' << text << '"';
+    }
+}
+
+TEST(CoefficientTable, ReadNumbersAreTheWriteNumbersPlusTenOrPlus128) {
+    for (const auto& spec : CoefficientTable) {
+        const int offset = spec.Command == 0x20 ? 10 : 128;
+        EXPECT_EQ(spec.ReadNumber, spec.WriteNumber + offset) << spec.Mirror;
+    }
+}
+
+TEST(CoefficientTable, EachDialogOwnsARunOfTheTableInOrder) {
+    const std::pair<TCoefficientDialog, TCoefficientRun> runs[] = {
+        {TCoefficientDialog::G, {0, 3}},    {TCoefficientDialog::H, {3, 3}},
+        {TCoefficientDialog::P, {6, 3}},    {TCoefficientDialog::L, {9, 3}},
+        {TCoefficientDialog::Phi, {12, 1}}, {TCoefficientDialog::R1, {13, 3}},
+        {TCoefficientDialog::R2, {16, 3}},
+    };
+    for (const auto& [dialog, run] : runs) {
+        EXPECT_EQ(CoefficientsOf(dialog).First, run.First);
+        EXPECT_EQ(CoefficientsOf(dialog).Count, run.Count);
+    }
+}
+
+TEST(CoefficientTable, ReadBacksFindTheirCoefficientAndUnusedNumbersNothing) {
+    EXPECT_EQ(FindCoefficientByRead(0x20, 11), 0);
+    EXPECT_EQ(FindCoefficientByRead(0x20, 16), 5);
+    EXPECT_EQ(FindCoefficientByRead(0x42, 0x90), 6);
+    EXPECT_EQ(FindCoefficientByRead(0x42, 0x9C), 12);
+    EXPECT_EQ(FindCoefficientByRead(0x42, 0xAA), 18);
+    for (const auto& [command, p1] :
+         std::initializer_list<std::pair<uint8_t, uint8_t>>{{0x20, 10},
+                                                            {0x20, 17},
+                                                            {0x20, 1},
+                                                            {0x20, 0x62},
+                                                            {0x42, 0x9E},
+                                                            {0x42, 0x91},
+                                                            {0x42, 0x9D},
+                                                            {0x42, 0xAC},
+                                                            {0x42, 0x10},
+                                                            {0x42, 11},
+                                                            {0x43, 0x90}}) {
+        EXPECT_EQ(FindCoefficientByRead(command, p1), std::nullopt)
+            << int(command) << ' ' << int(p1);
+    }
+}
+
+TEST(CoefficientChecks, KeepTheLow16BitsOfAcceptedValuesOrNameTheFault) {
+    struct Case {
+        const char* Mirror;
+        const char* Text;
+        std::optional<int16_t> Value;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"b0", "100", 100, ""},
+        {"b0", "-1", -1, ""},
+        {"b0", "65535", -1, ""},
+        {"b0", "40000", -25536, ""},
+        {"b0", "-40000", 25536, ""},
+        {"b0", "-65536", 0, ""},
+        {"b0", "0", 0, ""},
+        {"b0", "65536", std::nullopt, B0Message},
+        {"b0", "-65537", std::nullopt, B0Message},
+        {"b0", "abc", std::nullopt, B0Message},
+        {"b0", "", std::nullopt, B0Message},
+        {"b0", "1.5", std::nullopt, B0Message},
+        {"r11", "x", std::nullopt,
+         "The r1 coefficient has either:\n- an incorrect format, or\n- is too large."},
+        {"r22", "x", std::nullopt,
+         "The r2 coefficient has either:\n- an incorrect format, or\n- is too large."},
+        {"r10", "0", std::nullopt, ZeroR0Message},
+        {"r10", "-65536", std::nullopt, ZeroR0Message},
+        {"r20", "0", std::nullopt, ZeroR0Message},
+        {"r20", "65536", std::nullopt,
+         "The r0 coefficient has either:\n- an incorrect format, or\n- is too large."},
+        {"r20", "-1", -1, ""},
+        {"r11", "0", 0, ""},
+        {"phi", "180", 180, ""},
+        {"phi", "-180", -180, ""},
+        {"phi", "181", std::nullopt, PhaseMessage},
+        {"phi", "-181", std::nullopt, PhaseMessage},
+        {"phi", "x", std::nullopt, PhaseMessage},
+        {"phi", "", std::nullopt, PhaseMessage},
+    };
+    for (const auto& c : cases) {
+        const TCoefficientCheck check = CheckCoefficientText(Spec(c.Mirror), c.Text);
+        EXPECT_EQ(check.Value, c.Value) << c.Mirror << " \"" << c.Text << '"';
+        EXPECT_EQ(check.Error, c.Error) << c.Mirror << " \"" << c.Text << '"';
+    }
+}
+
+// ---- The dialogs in the real window ----
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+// Wire bytes of packets given as (command, p1, p2, p3).
+Bytes Wire(std::initializer_list<std::array<int, 4>> packets) {
+    Bytes bytes;
+    for (const auto& p : packets) {
+        const auto b = Packet::Make(p[0], p[1], p[2], p[3]).Bytes();
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
+// A packet no handler of these tests sends: written after an action, its arrival at the
+// peer shows that everything the action sent has arrived before it.
+const Bytes Fence = Wire({{0x08, 0xEE, 0xEE, 0xEE}});
+
+QLineEdit* EditOf(TDorvikInterfaceForm& form, std::string_view mirror) {
+    auto* edit =
+        form.findChild<QLineEdit*>(QString::fromUtf8(mirror.data(), mirror.size()) + "Edit");
+    EXPECT_NE(edit, nullptr) << mirror;
+    return edit;
+}
+
+// The window offscreen with its port open on a pseudo-terminal whose master plays the rover.
+struct TCoefficientWindow {
+    TCoefficientWindow() {
+        form->ReceiveTimer->stop();
+        EXPECT_TRUE(form->ComPort->Open(QString::fromStdString(peer.SlaveName()), 115200));
+        peer.ReadAvailable();
+    }
+
+    // What the window sends while `action` runs.
+    template <typename Action>
+    Bytes SentBy(Action action) {
+        action();
+        form->SendPacket(Fence[0], Fence[1], Fence[2], Fence[3]);
+        Bytes seen;
+        const bool fenced = WaitUntil([&] {
+            const Bytes more = peer.ReadAvailable();
+            seen.insert(seen.end(), more.begin(), more.end());
+            return seen.size() >= Fence.size() &&
+                   std::equal(Fence.begin(), Fence.end(), seen.end() - Fence.size());
+        });
+        EXPECT_TRUE(fenced);
+        seen.resize(seen.size() - std::min(seen.size(), Fence.size()));
+        return seen;
+    }
+    Bytes Click(QPushButton* button) {
+        return SentBy([&] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+    // A reply from the rover, as the reply handler gets it.
+    void Reply(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
+        form->Rx.RxCommand = c;
+        form->Rx.RxParameter1 = p1;
+        form->Rx.RxParameter2 = p2;
+        form->Rx.RxParameter3 = p3;
+        form->Rx.RxChecksum = Packet::ChecksumOf(c, p1, p2, p3);
+        form->HandleRoverReply();
+    }
+
+    TWindowUnderTest form;
+    TPtyPeer peer;
+};
+
+struct TDialogButtons {
+    QPushButton* Open;
+    QPushButton* Ok;
+    QPushButton* Cancel;
+    QFrame* Panel;
+};
+TDialogButtons ButtonsOf(TDorvikInterfaceForm& f, TCoefficientDialog dialog) {
+    switch (dialog) {
+        case TCoefficientDialog::G:
+            return {f.GBtn, f.GOkBtn, f.GCancelBtn, f.GPanel};
+        case TCoefficientDialog::H:
+            return {f.HBtn, f.HOkBtn, f.HCancelBtn, f.HPanel};
+        case TCoefficientDialog::P:
+            return {f.PBtn, f.POkBtn, f.PCancelBtn, f.PPanel};
+        case TCoefficientDialog::L:
+            return {f.LBtn, f.LOkBtn, f.LCancelBtn, f.LPanel};
+        case TCoefficientDialog::Phi:
+            return {f.PSBtn, f.PhiOkBtn, f.PhiCancelBtn, f.PhiPanel};
+        case TCoefficientDialog::R1:
+            return {f.R1Btn, f.R1OkBtn, f.R1CancelBtn, f.R1Panel};
+        case TCoefficientDialog::R2:
+            return {f.R2Btn, f.R2OkBtn, f.R2CancelBtn, f.R2Panel};
+    }
+    return {};
+}
+
+const Bytes AutoOff = Wire({{0x20, 0x61, 0, 0}});
+const QString R0Message = QString::fromStdString(ZeroR0Message);
+}  // namespace
+
+TEST(CoefficientUpload, SendsTheCheckedValuesOrShowsTheLastFailingEditsMessage) {
+    using D = TCoefficientDialog;
+    struct Case {
+        const char* Name;
+        D Dialog;
+        std::vector<std::pair<const char*, const char*>> Texts;  // others stay "0"
+        Bytes Sent;                                              // empty: a message instead
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"b0 100",
+         D::G,
+         {{"b0", "100"}, {"b1", "-2"}, {"a1", "300"}},
+         Wire({{0x20, 1, 0x64, 0},
+               {0x20, 2, 0xFE, 0xFF},
+               {0x20, 3, 0x2C, 0x01},
+               {0x20, 0x61, 0, 0}}),
+         ""},
+        {"b0 -1",
+         D::G,
+         {{"b0", "-1"}},
+         Wire({{0x20, 1, 0xFF, 0xFF}, {0x20, 2, 0, 0}, {0x20, 3, 0, 0}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"b0 65535",
+         D::G,
+         {{"b0", "65535"}},
+         Wire({{0x20, 1, 0xFF, 0xFF}, {0x20, 2, 0, 0}, {0x20, 3, 0, 0}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"b0 -65536",
+         D::G,
+         {{"b0", "-65536"}, {"b1", "7"}},
+         Wire({{0x20, 1, 0, 0}, {0x20, 2, 7, 0}, {0x20, 3, 0, 0}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"b0 65536", D::G, {{"b0", "65536"}}, {}, B0Message},
+        {"b0 abc", D::G, {{"b0", "abc"}}, {}, B0Message},
+        {"b0 empty", D::G, {{"b0", ""}}, {}, B0Message},
+        {"b0 and a1 bad",
+         D::G,
+         {{"b0", "x"}, {"a1", "1.5"}},
+         {},
+         "The a1 coefficient has either:\n- an incorrect format, or\n- is too large."},
+        {"H",
+         D::H,
+         {{"d0", "1"}, {"d1", "2"}, {"c1", "-3"}},
+         Wire({{0x20, 4, 1, 0}, {0x20, 5, 2, 0}, {0x20, 6, 0xFD, 0xFF}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"P",
+         D::P,
+         {{"f0", "256"}, {"e1", "-256"}},
+         Wire({{0x42, 0x10, 0, 1}, {0x42, 0x12, 0, 0}, {0x42, 0x14, 0, 0xFF}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"L",
+         D::L,
+         {{"h0", "40000"}},
+         Wire({{0x42, 0x16, 0x40, 0x9C},
+               {0x42, 0x18, 0, 0},
+               {0x42, 0x1A, 0, 0},
+               {0x20, 0x61, 0, 0}}),
+         ""},
+        {"r10 0", D::R1, {{"r10", "0"}}, {}, ZeroR0Message},
+        {"r10 -65536", D::R1, {{"r10", "-65536"}}, {}, ZeroR0Message},
+        {"r10 1",
+         D::R1,
+         {{"r10", "1"}, {"r12", "-1"}},
+         Wire({{0x42, 0x20, 1, 0},
+               {0x42, 0x22, 0, 0},
+               {0x42, 0x24, 0xFF, 0xFF},
+               {0x20, 0x61, 0, 0}}),
+         ""},
+        {"r20 0", D::R2, {{"r20", "0"}}, {}, ZeroR0Message},
+        {"r20 2",
+         D::R2,
+         {{"r20", "2"}},
+         Wire({{0x42, 0x26, 2, 0}, {0x42, 0x28, 0, 0}, {0x42, 0x2A, 0, 0}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"phi 180",
+         D::Phi,
+         {{"phi", "180"}},
+         Wire({{0x42, 0x1C, 0xB4, 0}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"phi -180",
+         D::Phi,
+         {{"phi", "-180"}},
+         Wire({{0x42, 0x1C, 0x4C, 0xFF}, {0x20, 0x61, 0, 0}}),
+         ""},
+        {"phi 181", D::Phi, {{"phi", "181"}}, {}, PhaseMessage},
+        {"phi -181", D::Phi, {{"phi", "-181"}}, {}, PhaseMessage},
+        {"phi x", D::Phi, {{"phi", "x"}}, {}, PhaseMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCoefficientWindow w;
+        TDorvikInterfaceForm& form = *w.form;
+        const TDialogButtons dialog = ButtonsOf(form, c.Dialog);
+        w.Click(dialog.Open);
+        ASSERT_TRUE(dialog.Panel->isVisibleTo(dialog.Panel->parentWidget()));
+        for (const auto& [mirror, text] : c.Texts) {
+            EditOf(form, mirror)->setText(text);
+        }
+        EXPECT_EQ(w.Click(dialog.Ok), c.Sent);
+        if (c.Message.empty()) {
+            EXPECT_TRUE(w.form.Dialogs.Messages.empty());
+            EXPECT_TRUE(dialog.Panel->isHidden());
+        } else {
+            ASSERT_EQ(w.form.Dialogs.Messages.size(), 1u);
+            EXPECT_EQ(w.form.Dialogs.Messages[0].Title, "Error");
+            EXPECT_EQ(w.form.Dialogs.Messages[0].Text.toStdString(), c.Message);
+            EXPECT_FALSE(dialog.Panel->isHidden());
+            for (const auto& [mirror, text] : c.Texts) {
+                EXPECT_EQ(EditOf(form, mirror)->text(), text) << "edits stay as typed";
+            }
+        }
+    }
+}
+
+TEST(CoefficientUpload, PassingEditsKeepTheirValueForTheNextSuccessfulUpload) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    w.Click(form.GBtn);
+    form.b0Edit->setText("5");
+    form.a1Edit->setText("bad");
+    EXPECT_TRUE(w.Click(form.GOkBtn).empty());
+    EXPECT_EQ(form.b0, 5);
+    // Nothing was sent; mending a1 sends the value b0 already holds.
+    form.a1Edit->setText("9");
+    EXPECT_EQ(w.Click(form.GOkBtn),
+              Wire({{0x20, 1, 5, 0}, {0x20, 2, 0, 0}, {0x20, 3, 9, 0}, {0x20, 0x61, 0, 0}}));
+}
+
+TEST(CoefficientUpload, AutoModeTickedWithTheRoverDetectedSendsAutoModeOffTwice) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    form.RoverDetected = true;
+    w.SentBy([&] { form.AutoModeCheckBox->setChecked(true); });
+    w.Click(form.PSBtn);
+    const Bytes phi = Wire({{0x42, 0x1C, 0, 0}});
+    Bytes twice = phi;
+    twice.insert(twice.end(), AutoOff.begin(), AutoOff.end());
+    twice.insert(twice.end(), AutoOff.begin(), AutoOff.end());
+    EXPECT_EQ(w.Click(form.PhiOkBtn), twice);
+    EXPECT_FALSE(form.AutoModeCheckBox->isChecked());
+
+    Bytes once = phi;
+    once.insert(once.end(), AutoOff.begin(), AutoOff.end());
+    w.Click(form.PSBtn);
+    EXPECT_EQ(w.Click(form.PhiOkBtn), once) << "with the box already clear";
+}
+
+TEST(CoefficientDialogs, CancelHidesThePanelAndSendsNothing) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    for (TCoefficientDialog d :
+         {TCoefficientDialog::G, TCoefficientDialog::H, TCoefficientDialog::P,
+          TCoefficientDialog::L, TCoefficientDialog::Phi, TCoefficientDialog::R1,
+          TCoefficientDialog::R2}) {
+        const TDialogButtons dialog = ButtonsOf(form, d);
+        w.Click(dialog.Open);
+        const TCoefficientRun run = CoefficientsOf(d);
+        QLineEdit* edit = EditOf(form, CoefficientTable[run.First].Mirror);
+        edit->setText("77");
+        EXPECT_TRUE(w.Click(dialog.Cancel).empty());
+        EXPECT_TRUE(dialog.Panel->isHidden());
+        EXPECT_EQ(edit->text(), "77");
+    }
+    EXPECT_EQ(form.b0, 0);
+    EXPECT_TRUE(w.form.Dialogs.Messages.empty());
+}
+
+TEST(CoefficientDialogs, OpeningAsksForTheValuesAndTheControllersAlsoStopTheMotors) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    const Bytes stop = Wire({{0x12, 0, 0x00, 0x02}});
+    struct Case {
+        QPushButton* Button;
+        QFrame* Panel;
+        Bytes Requests;
+        bool Stops;
+    };
+    const Case cases[] = {
+        {form.GBtn, form.GPanel, Wire({{0x20, 0x0B, 0, 0}, {0x20, 0x0C, 0, 0}, {0x20, 0x0D, 0, 0}}),
+         true},
+        {form.HBtn, form.HPanel, Wire({{0x20, 0x0E, 0, 0}, {0x20, 0x0F, 0, 0}, {0x20, 0x10, 0, 0}}),
+         true},
+        {form.PBtn, form.PPanel, Wire({{0x42, 0x90, 0, 0}, {0x42, 0x92, 0, 0}, {0x42, 0x94, 0, 0}}),
+         false},
+        {form.LBtn, form.LPanel, Wire({{0x42, 0x96, 0, 0}, {0x42, 0x98, 0, 0}, {0x42, 0x9A, 0, 0}}),
+         false},
+        {form.PSBtn, form.PhiPanel, Wire({{0x42, 0x9C, 0, 0}}), false},
+        {form.R1Btn, form.R1Panel,
+         Wire({{0x42, 0xA0, 0, 0}, {0x42, 0xA2, 0, 0}, {0x42, 0xA4, 0, 0}}), false},
+        {form.R2Btn, form.R2Panel,
+         Wire({{0x42, 0xA6, 0, 0}, {0x42, 0xA8, 0, 0}, {0x42, 0xAA, 0, 0}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button->objectName().toStdString());
+        Bytes expected = c.Requests;
+        if (c.Stops) {
+            expected.insert(expected.end(), stop.begin(), stop.end());
+        }
+        EXPECT_EQ(w.Click(c.Button), expected);
+        EXPECT_FALSE(c.Panel->isHidden());
+    }
+}
+
+TEST(CoefficientDialogs, OpeningGWithTheMotorsRunningStopsThemAsTheStopButtonDoes) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    w.SentBy([&] { form.PWMCheckBox->setChecked(true); });
+    const Bytes sent = w.Click(form.GBtn);
+    const Bytes requests = Wire({{0x20, 0x0B, 0, 0}, {0x20, 0x0C, 0, 0}, {0x20, 0x0D, 0, 0}});
+    ASSERT_GE(sent.size(), requests.size());
+    EXPECT_TRUE(std::equal(requests.begin(), requests.end(), sent.begin()));
+    const Bytes rest(sent.begin() + requests.size(), sent.end());
+    EXPECT_EQ(rest, Wire({{0x12, 0, 0x00, 0x02}, {0x12, 0, 0x00, 0x02}}))
+        << "the box's own packet, then the Stop action's";
+    EXPECT_FALSE(form.PWMCheckBox->isChecked());
+}
+
+TEST(CoefficientReadBack, SetsTheMirrorAndTheEditOfTheCoefficientRead) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    w.Reply(0x20, 0x0B, 0x34, 0x12);
+    EXPECT_EQ(form.b0, 4660);
+    EXPECT_EQ(form.b0Edit->text(), "4660");
+    w.Reply(0x42, 0x9C, 0x4C, 0xFF);
+    EXPECT_EQ(form.phi, -180);
+    EXPECT_EQ(form.phiEdit->text(), "-180");
+    w.Reply(0x20, 0x0B, 0xFF, 0xFF);
+    EXPECT_EQ(form.b0, -1);
+    EXPECT_EQ(form.b0Edit->text(), "-1");
+    w.Reply(0xA0, 0x0C, 0x00, 0x80);  // acknowledge bit set: handled alike
+    EXPECT_EQ(form.b1, -32768);
+    EXPECT_EQ(form.b1Edit->text(), "-32768");
+    w.Reply(0x42, 0xA0, 0, 0);  // a zero r0 is accepted from the rover
+    EXPECT_EQ(form.r10Edit->text(), "0");
+    EXPECT_TRUE(form.GPanel->isHidden()) << "a read-back opens no dialog";
+}
+
+TEST(CoefficientReadBack, UnusedNumbersChangeNothing) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    for (const auto& spec : CoefficientTable) {
+        EditOf(form, spec.Mirror)->setText("typed");
+    }
+    for (const auto& [c, p1] : std::initializer_list<std::pair<uint8_t, uint8_t>>{
+             {0x42, 0x9E}, {0x42, 0x91}, {0x42, 0xAC}, {0x42, 0x10}, {0x20, 0x0A}, {0x20, 0x11}}) {
+        w.Reply(c, p1, 0x01, 0x00);
+    }
+    for (const auto& spec : CoefficientTable) {
+        EXPECT_EQ(EditOf(form, spec.Mirror)->text(), "typed") << spec.Mirror;
+    }
+    for (int16_t mirror :
+         {form.b0, form.b1, form.a1, form.d0, form.d1, form.c1, form.f0, form.f1, form.e1, form.h0,
+          form.h1, form.g1, form.phi, form.r10, form.r11, form.r12, form.r20, form.r21, form.r22}) {
+        EXPECT_EQ(mirror, 0);
+    }
+}
+
+TEST(CoefficientReadBack, EveryCoefficientReadBackIsUploadedFromItsOwnDialog) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    for (int i = 0; i < CoefficientCount; ++i) {
+        const auto& spec = CoefficientTable[i];
+        w.Reply(spec.Command, spec.ReadNumber, i + 1, 0);
+        EXPECT_EQ(EditOf(form, spec.Mirror)->text(), QString::number(i + 1));
+    }
+    for (TCoefficientDialog d :
+         {TCoefficientDialog::G, TCoefficientDialog::H, TCoefficientDialog::P,
+          TCoefficientDialog::L, TCoefficientDialog::Phi, TCoefficientDialog::R1,
+          TCoefficientDialog::R2}) {
+        const TCoefficientRun run = CoefficientsOf(d);
+        Bytes expected;
+        for (int i = run.First; i < run.First + run.Count; ++i) {
+            const Bytes write =
+                Wire({{CoefficientTable[i].Command, CoefficientTable[i].WriteNumber, i + 1, 0}});
+            expected.insert(expected.end(), write.begin(), write.end());
+        }
+        expected.insert(expected.end(), AutoOff.begin(), AutoOff.end());
+        EXPECT_EQ(w.Click(ButtonsOf(form, d).Ok), expected);
+    }
+}
+
+TEST(ReceiverDiagrams, AnOpenDialogGoesAndComesBackWithItsDiagram) {
+    TCoefficientWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    form.PageControl->setCurrentWidget(form.CommsTab);
+    // The widget the operator sees at the middle of a dialog panel.
+    const auto seenAt = [&](QWidget* panel) {
+        const QPoint middle = panel->mapTo(form.ReceiverGroupBox, panel->rect().center());
+        return form.ReceiverGroupBox->childAt(middle);
+    };
+    const auto within = [](QWidget* w, QWidget* ancestor) {
+        return w != nullptr && (w == ancestor || ancestor->isAncestorOf(w));
+    };
+    EXPECT_TRUE(w.Click(form.PLLBtn).empty());
+    w.Click(form.PBtn);
+    EXPECT_TRUE(within(seenAt(form.PPanel), form.PPanel));
+
+    EXPECT_TRUE(w.Click(form.PLLRetBtn).empty());
+    EXPECT_TRUE(within(seenAt(form.PPanel), form.ReceiverPanel));
+
+    w.Click(form.PLLBtn);
+    EXPECT_TRUE(within(seenAt(form.PPanel), form.PPanel)) << "still open";
+
+    w.Click(form.PLLRetBtn);
+    w.Click(form.DemodBtn);
+    w.Click(form.R2Btn);
+    EXPECT_TRUE(within(seenAt(form.R2Panel), form.R2Panel));
+    w.Click(form.DemodRtbBtn);
+    EXPECT_TRUE(within(seenAt(form.R2Panel), form.ReceiverPanel));
+    w.Click(form.PLLBtn);
+    EXPECT_TRUE(within(seenAt(form.PPanel), form.PPanel));
+}

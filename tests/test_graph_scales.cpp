@@ -1,0 +1,23 @@
+// The nine graph scale lists: what each index means, and the three graphs they drive.
+
+#include <gtest/gtest.h>
+
+#include "graph/GraphScaleRules.h"
+
+namespace {
+
+TEST(GraphScaleRules, YIndexDoublesFromFourUnitsPerDivision) {
+    const std::pair<int, double> cases[] = {{0, 4}, {1, 8}, {5, 128}, {9, 2048}, {11, 8192}};
+    for (const auto& [index, scale] : cases) {
+        EXPECT_EQ(TraceScaleForIndex(index), scale) << index;
+    }
+}
+
+TEST(GraphScaleRules, XIndexHalves250BelowTheLastEntryThenAddsOne) {
+    const std::pair<int, int> cases[] = {{0, 63}, {1, 126}, {2, 251}};
+    for (const auto& [index, points] : cases) {
+        EXPECT_EQ(PointCountForIndex(index, 3), points) << index;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The link supervisor in the real window: searching, greeting, detection, dispatch, losing
+// and finding the port again, the detecting bar, and closing in the middle of a tick.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "link/COMPort.h"
+#include "link/FtdiPorts.h"
+#include "support/Pty.h"
+#include "support/WindowFixture.h"
+
+using namespace std::chrono_literals;
+using TBytes = std::vector<uint8_t>;
+
+namespace {
+
+const TBytes Greeting = {0x04, 0x00, 0x00, 0x00, 0x04};
+
+QString Name(const TPtyPeer& peer) {
+    return QString::fromStdString(peer.SlaveName());
+}
+
+TFormOptions NamedPorts(const QStringList& ports) {
+    TFormOptions options;
+    options.Ports = ports;
+    return options;
+}
+
+// Plays the rover on the far side of a pseudo-terminal from inside the event loop, so that it
+// hears and answers while the window waits inside a tick.
+class TScriptedRover {
+public:
+    // Called with every complete packet the window sent; returns what the rover sends back.
+    using TScript = std::function<TBytes(const TBytes& packet)>;
+
+    explicit TScriptedRover(TPtyPeer& peer, TScript script = {})
+        : Peer(&peer), Script(std::move(script)) {
+        Clock.start();
+        Poll.setInterval(1);
+        QObject::connect(&Poll, &QTimer::timeout, [this] { Listen(); });
+        Poll.start();
+    }
+    void Attach(TPtyPeer& peer) {
+        Peer = &peer;
+        Pending.clear();
+    }
+
+    std::vector<TBytes> Packets;  // every packet the window sent, in order
+    std::vector<qint64> Times;    // when each arrived, in ms
+    std::function<void(const TBytes&)> OnPacket;
+
+private:
+    void Listen() {
+        if (!Peer->IsOpen()) {
+            return;
+        }
+        for (uint8_t b : Peer->ReadAvailable()) {
+            Pending.push_back(b);
+            if (Pending.size() < 5) {
+                continue;
+            }
+            const TBytes packet = Pending;
+            Pending.clear();
+            Packets.push_back(packet);
+            Times.push_back(Clock.elapsed());
+            if (Script) {
+                Peer->Write(Script(packet));
+            }
+            if (OnPacket) {
+                OnPacket(packet);
+            }
+        }
+    }
+
+    TPtyPeer* Peer;
+    TScript Script;
+    TBytes Pending;
+    QElapsedTimer Clock;
+    QTimer Poll;
+};
+
+TBytes AnswerGreetingsWith(const TBytes& packet, const TBytes& answer) {
+    return packet == Greeting ? answer : TBytes{};
+}
+
+bool ShowsDetectingLook(TDorvikInterfaceForm& form) {
+    return form.PageControl->isHidden() && !form.RoverInfoGroupBox->isEnabled() &&
+           !form.AcquisitionGroupBox->isEnabled() && form.DetectingProgressBar->isVisible() &&
+           form.RoverName->text() == "D   rvik: Detecting" && form.VersionEdit->text() == "---";
+}
+
+bool ShowsPortOpenLook(TDorvikInterfaceForm& form) {
+    return !form.PageControl->isHidden() && form.RoverInfoGroupBox->isEnabled() &&
+           form.AcquisitionGroupBox->isEnabled() && form.DetectingProgressBar->isHidden();
+}
+
+}  // namespace
+
+TEST(LinkSearch, TheFirstTickOpensTheNamedPortAndShowsIt) {
+    TPtyPeer peer;
+    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
+    ASSERT_TRUE(WaitUntil([&] { return form->PortOpen; }));
+    EXPECT_EQ(form->CurrentPortName, Name(peer));
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + Name(peer));
+    EXPECT_EQ(form->StatusPanels[1]->text(), "Comms status: OK");
+    EXPECT_TRUE(form->ComPort->IsOpen());
+    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_TRUE(ShowsPortOpenLook(*form));
+}
+
+TEST(LinkSearch, NamedPortsAreTriedInTheOrderGiven) {
+    TPtyPeer first;
+    TPtyPeer second;
+    TWindowUnderTest form(
+        NamedPorts({QStringLiteral("/dev/dorvik-no-such-device"), Name(second), Name(first)}));
+    ASSERT_TRUE(WaitUntil([&] { return form->PortOpen; }));
+    EXPECT_EQ(form->CurrentPortName, Name(second));
+}
+
+TEST(LinkSearch, WithoutAPortEverySearchStepsTheBarTwiceAndWrapsItAt250) {
+    TWindowUnderTest form(NamedPorts({QStringLiteral("/dev/dorvik-no-such-device")}));
+    form->ReceiveTimer->stop();
+    QProgressBar* bar = form->DetectingProgressBar;
+    bar->setValue(10);
+    EXPECT_FALSE(form->ScanPorts());
+    EXPECT_EQ(bar->value(), 12);
+    const std::pair<int, int> cases[] = {{247, 249}, {248, 0}, {249, 1}};
+    for (const auto& [before, after] : cases) {
+        bar->setValue(before);
+        form->ScanPorts();
+        EXPECT_EQ(bar->value(), after) << before;
+    }
+    EXPECT_TRUE(form->ReceiveTimer->isActive());
+    EXPECT_EQ(form->ReceiveTimer->interval(), 100);
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
+    EXPECT_EQ(form->StatusPanels[1]->text(), "Comms status: Waiting for device...");
+    EXPECT_EQ(form->StatusPanels[2]->text(), "Packet mode: ---");
+    EXPECT_TRUE(ShowsDetectingLook(*form));
+}
+
+TEST(LinkSearch, WithNoAdapterTheSearchTriesNothing) {
+    if (!FtdiPortLocations().isEmpty()) {
+        GTEST_SKIP() << "an FTDI adapter is plugged in";
+    }
+    TWindowUnderTest form;
+    const int start = form->DetectingProgressBar->value();
+    ASSERT_TRUE(WaitUntil([&] { return form->DetectingProgressBar->value() >= start + 4; }));
+    EXPECT_FALSE(form->PortOpen);
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
+    EXPECT_EQ(form->StatusPanels[1]->text(), "Comms status: Detecting...");
+}
+
+TEST(LinkGreeting, ASilentRoverIsGreetedAboutEverySecondWithTheDetectingLook) {
+    TPtyPeer peer;
+    TScriptedRover rover(peer);
+    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    ASSERT_TRUE(WaitUntil([&] { return rover.Packets.size() >= 3; }));
+    for (const TBytes& packet : rover.Packets) {
+        EXPECT_EQ(packet, Greeting);
+    }
+    for (size_t i = 1; i < rover.Times.size(); ++i) {
+        const qint64 gap = rover.Times[i] - rover.Times[i - 1];
+        EXPECT_GE(gap, 1000) << "each greeting waits its full second";
+        EXPECT_LT(gap, 5000);
+    }
+    EXPECT_TRUE(form->PortOpen);
+    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_TRUE(ShowsDetectingLook(*form));
+}
+
+TEST(LinkGreeting, AnyCompleteAnswerDetectsTheRover) {
+    const struct {
+        const char* Case;
+        TBytes Answer;
+    } cases[] = {
+        {"a good packet", {0x20, 0x01, 0x34, 0x12, 0x07}},
+        {"a packet with a bad checksum", {0x20, 0x01, 0x34, 0x12, 0xEE}},
+    };
+    for (const auto& c : cases) {
+        TPtyPeer peer;
+        bool answer = false;
+        TScriptedRover rover(peer, [&](const TBytes& packet) {
+            return answer ? AnswerGreetingsWith(packet, c.Answer) : TBytes{};
+        });
+        TWindowUnderTest form(NamedPorts({Name(peer)}));
+        // One unanswered greeting first: the answer must bring the pages back.
+        ASSERT_TRUE(WaitUntil([&] { return ShowsDetectingLook(*form); })) << c.Case;
+        answer = true;
+        ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; })) << c.Case;
+        EXPECT_EQ(form->ReceiveTimer->interval(), 1) << c.Case;
+        EXPECT_TRUE(ShowsPortOpenLook(*form)) << c.Case;
+        EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + Name(peer)) << c.Case;
+        const size_t greetings = rover.Packets.size();
+        PumpEventsFor(300ms);
+        EXPECT_EQ(rover.Packets.size(), greetings) << c.Case << ": no greeting once detected";
+    }
+}
+
+TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
+    TPtyPeer peer;
+    TScriptedRover rover(peer, [](const TBytes& packet) {
+        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
+    });
+    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }));
+
+    peer.Write({0x12, 0x03, 0x00, 0x02, 0x13, 0x20, 0x01, 0x34, 0x12, 0x07});
+    ASSERT_TRUE(WaitUntil([&] { return form->Rx.RxCommand == 0x20; }));
+    EXPECT_EQ(form->Rx.RxParameter1, 0x01);
+    EXPECT_EQ(form->Rx.RxParameter2, 0x34);
+    EXPECT_EQ(form->Rx.RxParameter3, 0x12);
+    EXPECT_EQ(form->Rx.RxChecksum, 0x07);
+    EXPECT_EQ(form->Rx.RxCount, 0) << "both packets were taken whole";
+    EXPECT_EQ(form->RxCommandEdit->text().trimmed().left(4), "0x20");
+    EXPECT_TRUE(form->RoverDetected);
+}
+
+TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("rover"));
+    auto peer = std::make_unique<TPtyPeer>();
+    ASSERT_TRUE(QFile::link(Name(*peer), link));
+    TScriptedRover rover(*peer, [](const TBytes& packet) {
+        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
+    });
+    TWindowUnderTest form(NamedPorts({link}));
+    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }));
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + link);
+
+    peer->HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !form->PortOpen; }));
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
+    EXPECT_EQ(form->StatusPanels[2]->text(), "Packet mode: ---");
+    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_TRUE(ShowsDetectingLook(*form));
+    ASSERT_TRUE(WaitUntil([&] {
+        return form->StatusPanels[1]->text() == "Comms status: Waiting for device...";
+    })) << "the next ticks search again";
+
+    peer = std::make_unique<TPtyPeer>();
+    rover.Attach(*peer);
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(Name(*peer), link));
+    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }));
+    EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + link);
+    EXPECT_TRUE(ShowsPortOpenLook(*form));
+}
+
+TEST(LinkClosing, ClosingDuringTheGreetingWaitEndsWithoutTouchingThePort) {
+    TPtyPeer peer;
+    TScriptedRover rover(peer);
+    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    rover.OnPacket = [&](const TBytes&) { form->close(); };
+    ASSERT_TRUE(WaitUntil([&] { return form->IsClosing(); }));
+    PumpEventsFor(1500ms);
+    EXPECT_EQ(rover.Packets.size(), 1u) << "no tick greets after the close";
+    EXPECT_FALSE(form->ReceiveTimer->isActive());
+    EXPECT_FALSE(form->ComPort->IsOpen());
+    TCOMPort other;
+    EXPECT_TRUE(other.Open(Name(peer), 115200)) << "the device was let go at the close";
+}
+
+TEST(LinkClosing, ClosingDuringAnyStatusTextOfOpenEndsTheSearchThere) {
+    for (const QString& step : {QStringLiteral("Comms status: Opening port..."),
+                                QStringLiteral("Comms status: Getting state..."),
+                                QStringLiteral("Comms status: Setting state..."),
+                                QStringLiteral("Comms status: Setting time outs..."),
+                                QStringLiteral("Comms status: OK")}) {
+        TPtyPeer peer;
+        TWindowUnderTest form(NamedPorts({Name(peer), Name(peer)}));
+        // Runs on every pass of the event loop, so also inside each status text's pump.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (form->StatusPanels[1]->text() == step) {
+                form->close();
+            }
+        });
+        watch.start();
+        ASSERT_TRUE(WaitUntil([&] { return form->IsClosing(); })) << step.toStdString();
+        watch.stop();
+        PumpEventsFor(300ms);
+        EXPECT_EQ(form->StatusPanels[1]->text(), step) << "nothing shown after the close";
+        EXPECT_FALSE(form->PortOpen) << step.toStdString();
+        EXPECT_FALSE(form->ComPort->IsOpen()) << step.toStdString();
+        EXPECT_FALSE(form->ReceiveTimer->isActive()) << step.toStdString();
+        TCOMPort other;
+        EXPECT_TRUE(other.Open(Name(peer), 115200)) << step.toStdString();
+    }
+}

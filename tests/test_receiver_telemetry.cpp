@@ -1,0 +1,294 @@
+// Receiver telemetry: amplitude and phase of the two channels and the comms graph.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "graph/MyGraph.h"
+#include "protocol/Packet.h"
+#include "rover/ReceiverMaths.h"
+#include "support/WindowFixture.h"
+
+namespace {
+constexpr double HalfPi = 1.5707963267948966;
+}
+
+TEST(ChannelEstimate, AmplitudeIsTheTruncatedLengthAndPhaseAQuarterTurnOnAtZeroFrequency) {
+    struct Case {
+        int I, Q;
+        int Amplitude;
+        double RawPhase;
+    };
+    const Case cases[] = {
+        {3, 4, 5, std::atan2(4.0, 3.0)},
+        {-1, -1, 1, std::atan2(-1.0, -1.0)},
+        {-128, -128, 181, std::atan2(-128.0, -128.0)},
+        {127, 127, 179, std::atan2(127.0, 127.0)},
+        {0, 0, 0, -HalfPi},
+        {0, 5, 5, HalfPi},
+        {0, -5, 5, -HalfPi},
+        {-3, 0, 3, std::atan2(0.0, -3.0)},
+    };
+    for (const auto& c : cases) {
+        const TChannelEstimate e = EstimateChannel(c.I, c.Q, 0);
+        EXPECT_EQ(e.Amplitude, c.Amplitude) << c.I << ',' << c.Q;
+        EXPECT_DOUBLE_EQ(e.Phase, c.RawPhase + HalfPi) << c.I << ',' << c.Q;
+    }
+    EXPECT_NEAR(EstimateChannel(3, 4, 0).Phase, 2.498, 0.001);
+}
+
+TEST(ChannelEstimate, PhaseLosesWhatTheChannelsWaveAdvancesInOneStep) {
+    const double raw = std::atan2(4.0, 3.0);
+    EXPECT_DOUBLE_EQ(EstimateChannel(3, 4, 1000).Phase,
+                     raw - (1000 * 12.566370614359172 * 0.00008 - HalfPi));
+    EXPECT_DOUBLE_EQ(EstimateChannel(3, 4, -250).Phase,
+                     raw - (-250 * 12.566370614359172 * 0.00008 - HalfPi));
+}
+
+TEST(CommsFrame, NoMessageGivesAFlatTraceOneWhateverTheChannels) {
+    const TCommsChannel one{1000, 50, 0.3};
+    const TCommsChannel two{2000, 20, -1.0};
+    for (int message : {0, 4, -1}) {
+        for (const TCommsPair& pair : SynthesizeCommsFrame(message, one, two)) {
+            EXPECT_EQ(pair.Message, 0);
+        }
+    }
+}
+
+TEST(CommsFrame, MessageChoiceSelectsTheChannelsOfTraceOne) {
+    const TCommsChannel one{0, 0, 0};     // a constant 60
+    const TCommsChannel two{3125, 0, 0};  // half a turn per step: 60, -60, 60 ...
+    const auto wave = [](int f, int i) {
+        return int(std::floor(60 * std::cos(6.283185307179586 * f * i * 0.00008 * 2)));
+    };
+    for (int message = 1; message <= 3; ++message) {
+        const auto frame = SynthesizeCommsFrame(message, one, two);
+        for (int i = 0; i < CommsFramePairs; ++i) {
+            const int expected =
+                (message != 2 ? wave(0, i) : 0) + (message != 1 ? wave(3125, i) : 0);
+            ASSERT_EQ(frame[i].Message, expected) << message << ' ' << i;
+        }
+    }
+    EXPECT_EQ(SynthesizeCommsFrame(1, one, two)[0].Message, 60);
+    EXPECT_EQ(SynthesizeCommsFrame(3, one, two)[0].Message, 120);
+    EXPECT_EQ(SynthesizeCommsFrame(2, one, two)[1].Message, -60);
+    EXPECT_EQ(SynthesizeCommsFrame(3, one, two)[1].Message, 0);
+}
+
+TEST(CommsFrame, TraceTwoRebuildsBothChannelsAtTwiceTheirAmplitudeWhateverTheMessage) {
+    const TCommsChannel one{500, 30, 0.0};
+    const TCommsChannel two{0, 10, 3.141592653589793};  // a constant -20
+    const auto frame = SynthesizeCommsFrame(0, one, two);
+    for (int i = 0; i < CommsFramePairs; ++i) {
+        const double a = 2 * 30 * std::cos(6.283185307179586 * 500 * i * 0.00008 * 2);
+        const double b = 2 * 10 * std::cos(3.141592653589793);
+        ASSERT_EQ(frame[i].Received, int(std::floor(a)) + int(std::floor(b))) << i;
+    }
+    EXPECT_EQ(frame[0].Received, 60 - 20);
+}
+
+TEST(CommsFrame, ZeroAmplitudesRebuildNothing) {
+    for (const TCommsPair& pair : SynthesizeCommsFrame(3, {700, 0, 1.0}, {900, 0, 2.0})) {
+        EXPECT_EQ(pair.Received, 0);
+    }
+}
+
+// ---- In the real window ----
+
+namespace {
+// The window offscreen; packets reach the handlers as the dispatcher hands them over.
+struct TReceiverWindow {
+    TReceiverWindow() { form->ReceiveTimer->stop(); }
+
+    void Load(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
+        form->Rx.RxCommand = c;
+        form->Rx.RxParameter1 = p1;
+        form->Rx.RxParameter2 = p2;
+        form->Rx.RxParameter3 = p3;
+        form->Rx.RxChecksum = Packet::ChecksumOf(c, p1, p2, p3);
+    }
+    void Telemetry(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
+        Load(c, p1, p2, p3);
+        form->HandleReceiverTelemetry();
+    }
+    void Reply(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
+        Load(c, p1, p2, p3);
+        form->HandleRoverReply();
+    }
+    void ChooseInList(QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    void Tick(QCheckBox* box, bool ticked) {
+        if (box->isChecked() != ticked) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        }
+        ASSERT_EQ(box->isChecked(), ticked);
+    }
+    QStringList MemoLines() const {
+        return form->AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+    }
+
+    TWindowUnderTest form;
+};
+}  // namespace
+
+TEST(ReceiverTelemetry, ChannelPacketsShowTheAmplitudeAndKeepTheCorrectedPhase) {
+    struct Case {
+        uint8_t Channel, I, Q;
+        int Amplitude;
+        double RawPhase;
+    };
+    const Case cases[] = {
+        {1, 3, 4, 5, std::atan2(4.0, 3.0)},
+        {1, 0xFF, 0xFF, 1, std::atan2(-1.0, -1.0)},
+        {2, 0x80, 0x80, 181, std::atan2(-128.0, -128.0)},
+        {2, 0, 0, 0, -HalfPi},
+        {1, 0x00, 0x7F, 127, HalfPi},
+    };
+    for (const Case& c : cases) {
+        TReceiverWindow w;
+        TDorvikInterfaceForm& form = *w.form;
+        w.Telemetry(0x43, c.Channel, c.I, c.Q);
+        const bool one = c.Channel == 1;
+        EXPECT_EQ(one ? form.InPhase1 : form.InPhase2, int8_t(c.I));
+        EXPECT_EQ(one ? form.Quadrature1 : form.Quadrature2, int8_t(c.Q));
+        EXPECT_EQ(one ? form.Amplitude1 : form.Amplitude2, c.Amplitude);
+        EXPECT_DOUBLE_EQ(one ? form.Phase1 : form.Phase2, c.RawPhase + HalfPi);
+        EXPECT_EQ((one ? form.CommsA1Label : form.CommsA2Label)->text(),
+                  QString::number(c.Amplitude));
+        EXPECT_EQ((one ? form.CommsA2Label : form.CommsA1Label)->text(), "0") << "other channel";
+    }
+}
+
+TEST(ReceiverTelemetry, ThePhaseIsCorrectedWithTheFrequencyLastReported) {
+    TReceiverWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    w.Reply(0x43, 11, 125, 0);
+    w.Reply(0x43, 12, 0x38, 0xFF);  // -200
+    EXPECT_EQ(form.Commsf2Label->text(), "-200");
+    w.Telemetry(0x43, 1, 3, 4);
+    w.Telemetry(0x43, 2, 3, 4);
+    const double raw = std::atan2(4.0, 3.0);
+    EXPECT_DOUBLE_EQ(form.Phase1, raw - (125 * 12.566370614359172 * 0.00008 - HalfPi));
+    EXPECT_DOUBLE_EQ(form.Phase2, raw - (-200 * 12.566370614359172 * 0.00008 - HalfPi));
+}
+
+TEST(ReceiverTelemetry, OtherPacketsChangeNoValue) {
+    TReceiverWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    w.Telemetry(0x43, 1, 3, 4);
+    for (const auto& p : std::initializer_list<std::array<uint8_t, 4>>{{0x43, 5, 9, 9},
+                                                                       {0x43, 0, 9, 9},
+                                                                       {0x43, 11, 9, 9},
+                                                                       {0xC3, 1, 9, 9},
+                                                                       {0x10, 1, 9, 9}}) {
+        w.Telemetry(p[0], p[1], p[2], p[3]);
+    }
+    EXPECT_EQ(form.InPhase1, 3);
+    EXPECT_EQ(form.Amplitude1, 5);
+    EXPECT_EQ(form.CommsA1Label->text(), "5");
+    EXPECT_EQ(form.Amplitude2, 0);
+    EXPECT_EQ(form.Frequency1, 0) << "frequencies belong to the reply handler";
+}
+
+TEST(CommsGraph, DrawsOnlyWhileGraphOnIsTickedAndRedrawsAtOnceWhenTicked) {
+    TReceiverWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    TMyGraph& graph = *form.CommsGraph;
+    w.ChooseInList(form.MessageComboBox, 1);
+    w.Reply(0x43, 11, 125, 0);
+    w.Telemetry(0x43, 1, 30, 0);
+    EXPECT_EQ(form.CommsA1Label->text(), "30");
+    EXPECT_TRUE(w.MemoLines().isEmpty()) << "Graph On is clear at start";
+    EXPECT_EQ(graph.Trace2Samples[0], 0);
+
+    w.Tick(form.CommsGraphCheckBox, true);
+    const auto frame = SynthesizeCommsFrame(1, {125, 30, form.Phase1}, {0, 0, 0.0});
+    const QStringList lines = w.MemoLines();
+    ASSERT_EQ(lines.size(), CommsFramePairs);
+    for (int i = 0; i < CommsFramePairs; ++i) {
+        ASSERT_EQ(lines[i], QString("%1,%2").arg(frame[i].Message).arg(frame[i].Received)) << i;
+    }
+    EXPECT_EQ(graph.WriteIndex, 0);
+
+    // A packet that carries no value still redraws: the memo is rewritten.
+    form.AcquireMemo->clear();
+    w.Telemetry(0x43, 5, 0, 0);
+    EXPECT_EQ(w.MemoLines().size(), CommsFramePairs);
+
+    // So does the grid box.
+    form.AcquireMemo->clear();
+    w.Tick(form.CommsGridCheckBox, false);
+    EXPECT_EQ(w.MemoLines().size(), CommsFramePairs);
+
+    // Clearing Graph On draws nothing more.
+    form.AcquireMemo->clear();
+    w.Tick(form.CommsGraphCheckBox, false);
+    w.Telemetry(0x43, 1, 10, 10);
+    EXPECT_TRUE(w.MemoLines().isEmpty());
+    EXPECT_EQ(form.CommsA1Label->text(), "14");
+}
+
+TEST(CommsGraph, NoMessageGivesAFlatTraceOne) {
+    TReceiverWindow w;
+    TDorvikInterfaceForm& form = *w.form;
+    w.Reply(0x43, 11, 125, 0);
+    w.Reply(0x43, 12, 200, 0);
+    w.Tick(form.CommsGraphCheckBox, true);
+    w.Telemetry(0x43, 1, 20, 5);
+    w.Telemetry(0x43, 2, 0xF0, 9);
+    bool traceTwoMoves = false;
+    for (int i = 0; i < CommsFramePairs; ++i) {
+        ASSERT_EQ(form.CommsGraph->Trace1Samples[i], 0) << i;
+        traceTwoMoves |= form.CommsGraph->Trace2Samples[i] != form.CommsGraph->Trace2Samples[0];
+    }
+    EXPECT_TRUE(traceTwoMoves);
+}
+
+TEST(CommsGraph, SmallerXScalesKeepTheLastPairsAndRotateTheFrame) {
+    struct Case {
+        int ListIndex;
+        int Points;
+    };
+    for (const Case c : {Case{1, 126}, Case{0, 63}}) {
+        SCOPED_TRACE(c.Points);
+        TReceiverWindow w;
+        TDorvikInterfaceForm& form = *w.form;
+        TMyGraph& graph = *form.CommsGraph;
+        w.ChooseInList(form.MessageComboBox, 3);
+        w.Reply(0x43, 11, 125, 0);
+        w.Reply(0x43, 12, 200, 0);
+        w.Telemetry(0x43, 1, 25, 7);
+        w.Telemetry(0x43, 2, 0xE0, 0x10);
+        w.Tick(form.CommsGraphCheckBox, true);
+        w.ChooseInList(form.CommsXScaleComboBox, c.ListIndex);  // redraws
+        ASSERT_EQ(form.CommsPointCount, c.Points);
+        const auto frame = SynthesizeCommsFrame(3, {125, form.Amplitude1, form.Phase1},
+                                                {200, form.Amplitude2, form.Phase2});
+        const int n = c.Points;
+        int start = graph.WriteIndex;  // where the next redraw writes pair 0
+        for (int redraw = 0; redraw < 3; ++redraw) {
+            w.Telemetry(0x43, 7, 0, 0);
+            EXPECT_EQ(graph.WriteIndex, (start + CommsFramePairs) % n);
+            // Ring entry k holds the last pair written there; the memo shows entries 0..n-1.
+            const QStringList lines = w.MemoLines();
+            ASSERT_EQ(lines.size(), n);
+            for (int k = 0; k < n; ++k) {
+                int i = CommsFramePairs - 1;
+                while ((start + i) % n != k) {
+                    --i;
+                }
+                ASSERT_EQ(lines[k], QString("%1,%2").arg(frame[i].Message).arg(frame[i].Received))
+                    << "entry " << k;
+            }
+            start = graph.WriteIndex;
+        }
+    }
+}
