@@ -4,7 +4,6 @@
 // "line_rates" says how many such lines one ground station could keep up with.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -130,6 +129,38 @@ BENCHMARK(BM_ReceivePacket)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// One packet-log row and one pass of the event loop (the tick pumps events between packets),
+// with the list already holding state.range(0) rows.
+void BM_AppendLogRow(benchmark::State& state) {
+    TFramingRig& rig = Rig();
+    rig.Form.setVisible(state.range(1) != 0);
+    rig.Form.ReceiveEnableCheckBox->setChecked(true);
+    rig.Form.ClearCommsBtnClick();
+    rig.Form.RxStatus = 1;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        rig.Form.AddPacketLogRow();
+    }
+    while (rig.Form.PacketList->topLevelItemCount() < state.range(0)) {
+        QCoreApplication::processEvents();
+    }
+    for (auto _ : state) {
+        rig.Form.AddPacketLogRow();
+        QCoreApplication::processEvents();
+    }
+    state.counters["log_rows"] = double(rig.Form.PacketList->topLevelItemCount());
+    rig.Form.ClearCommsBtnClick();
+}
+BENCHMARK(BM_AppendLogRow)
+    ->ArgNames({"rows", "shown"})
+    ->Args({0, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({0, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
