@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "protocol/PacketText.h"
+#include "support/Pty.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -43,7 +44,12 @@ protected:
         rx.RxParameter3 = bytes[3];
         rx.RxChecksum = bytes[4];
         Form().RxStatus = status;
+        const int before = Form().PacketList->topLevelItemCount();
         Form().DispatchPacket(2);
+        if (Form().ReceiveEnableCheckBox->isChecked()) {
+            // The list takes new rows in batches, shortly after they are logged.
+            ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->topLevelItemCount() > before; }));
+        }
     }
 
     QStringList Row(int index) {
@@ -96,7 +102,33 @@ TEST_F(PacketsPage, NothingIsLoggedWhileReceiveEnableIsClear) {
     Log(1, {0x04, 0, 0, 0, 0x04});
     Log(2, {0x55, 0, 0, 0, 0});
     Form().AddPacketLogRow();
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 1) << "rows already there stay";
+    // The dump takes every row logged so far, shown or not yet shown.
+    EXPECT_EQ(Dump(Dir.filePath("dump.csv")), QByteArray(" 0x04, 0x00, 0x00, 0x00, 0x04\r\n"))
+        << "rows already there stay, none is added";
+    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 1);
+}
+
+TEST_F(PacketsPage, BurstOfPacketsIsShownInOrderAndDumpedWhole) {
+    const int burst = 500;
+    QByteArray expected;
+    for (int i = 0; i < burst; ++i) {
+        const uint8_t c = uint8_t(i), p = uint8_t(i >> 8);
+        TReceiveWindow& rx = Form().Rx;
+        rx.RxCommand = c;
+        rx.RxParameter1 = p;
+        rx.RxParameter2 = rx.RxParameter3 = 0;
+        rx.RxChecksum = uint8_t(c ^ p);
+        Form().RxStatus = 1;
+        Form().DispatchPacket(2);
+    }
+    // A dump straight after the burst already holds every row, in order.
+    const QByteArray dump = Dump(Dir.filePath("burst.csv"));
+    EXPECT_EQ(dump.count("\r\n"), burst);
+    EXPECT_EQ(Form().PacketList->topLevelItemCount(), burst);
+    for (int i : {0, 1, 255, 256, burst - 1}) {
+        EXPECT_EQ(Row(i)[1], Cell(uint8_t(i))) << i;
+        EXPECT_EQ(Row(i)[2], Cell(uint8_t(i >> 8))) << i;
+    }
 }
 
 TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
@@ -117,6 +149,8 @@ TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
 TEST_F(PacketsPage, DumpOfAnEmptyOrClearedListIsAnEmptyFile) {
     EXPECT_EQ(Dump(Dir.filePath("empty.csv")), QByteArray());
     Log(1, {0x04, 0, 0, 0, 0x04});
+    Form().RxStatus = 2;
+    Form().DispatchPacket(2);  // logged, not yet shown: cleared all the same
     Click(Form().ClearCommsBtn);
     EXPECT_EQ(Form().PacketList->topLevelItemCount(), 0);
     EXPECT_EQ(Dump(Dir.filePath("cleared.csv")), QByteArray());

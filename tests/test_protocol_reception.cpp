@@ -144,15 +144,21 @@ TEST_F(Reception, BadChecksumReachesOnlyThePacketLog) {
         Form().DispatchPacket(page);
     }
     EXPECT_EQ(Form().VersionEdit->text(), version);
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 0);
     Form().DispatchPacket(2);
+    // Logged rows reach the list together, so a row from another page would show up here.
+    ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->topLevelItemCount() > 0; }));
     EXPECT_EQ(Form().PacketList->topLevelItemCount(), 1);
+
+    // The same answer with its checksum right is applied on any page.
+    Form().Rx.RxChecksum = 0x09 ^ 0x76 ^ 0x01 ^ 0x04;
+    Form().RxStatus = 1;
+    Form().DispatchPacket(0);
+    EXPECT_EQ(Form().VersionEdit->text(), "1.4");
 }
 
 TEST_F(Reception, StreamFromThePortLandsInThePacketLogRowByRow) {
     Form().ReceiveEnableCheckBox->setChecked(true);
     Rig.Peer.Write(Concat({{0x55}, Startup}));
-    std::vector<QString> captions;
     WaitUntil([&] {
         while (Form().WaitForPacket(0)) {
             Form().DispatchPacket(2);

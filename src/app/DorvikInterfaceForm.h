@@ -420,7 +420,9 @@ private:
     void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     // protocol:
-    bool PacketLogScrollPending = false;  // a scroll to the newest log row is queued
+    void FlushPacketLog();             // shows the logged rows not yet in PacketList
+    QList<QByteArray> PendingLogRows;  // logged rows waiting for the next flush, oldest first
+    QTimer* PacketLogTimer = nullptr;  // runs FlushPacketLog; its interval follows the list's cost
 
     // rover:
     // Applies a coefficient read-back reply (ControllerCoefficient 11..16, ReceiverCoefficient

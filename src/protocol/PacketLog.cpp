@@ -2,47 +2,77 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QMetaObject>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/DorvikInterfaceForm.h"
 #include "protocol/PacketDump.h"
 #include "protocol/PacketText.h"
 
 namespace {
+
 // Where a log row keeps the window it was made from (column 0).
 constexpr int RowBytesRole = Qt::UserRole;
-}  // namespace
 
-void TDorvikInterfaceForm::AddPacketLogRow() {
-    if (!ReceiveEnableCheckBox->isChecked()) {
-        return;
-    }
-    const TPacketLogRow row = TPacketLogRow::FromWindow(RxStatus, Rx);
+// The list view lays out all of its rows again after every insertion, so rows are handed to it
+// in batches: at most every 50 ms, and never more often than ten times what the last batch
+// cost, so that a very long log takes a bounded share of the time.
+constexpr qint64 MinFlushIntervalMs = 50;
+constexpr qint64 MaxFlushIntervalMs = 2000;
+
+QTreeWidgetItem* NewLogItem(const QByteArray& stored) {
+    const TPacketLogRow row = TPacketLogRow::Deserialize(stored);
     auto* item = new QTreeWidgetItem;
     item->setText(0, AnsiToUnicode(row.Caption()));
     const std::array<std::string, 5> cells = row.Cells();
     for (int i = 0; i < 5; ++i) {
         item->setText(i + 1, AnsiToUnicode(cells[i]));
     }
-    item->setData(0, RowBytesRole, row.Serialize());
-    PacketList->addTopLevelItem(item);
+    item->setData(0, RowBytesRole, stored);
+    return item;
+}
 
-    // Follow the new rows. Scrolling lays the list out, so it is done once per burst of
-    // rows, when the event loop next runs, rather than once per row.
-    if (!PacketLogScrollPending) {
-        PacketLogScrollPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                PacketLogScrollPending = false;
-                PacketList->scrollToBottom();
-            },
-            Qt::QueuedConnection);
+}  // namespace
+
+void TDorvikInterfaceForm::AddPacketLogRow() {
+    if (!ReceiveEnableCheckBox->isChecked()) {
+        return;
+    }
+    PendingLogRows.append(TPacketLogRow::FromWindow(RxStatus, Rx).Serialize());
+    if (PacketLogTimer == nullptr) {
+        PacketLogTimer = new QTimer(this);
+        PacketLogTimer->setSingleShot(true);
+        PacketLogTimer->setInterval(int(MinFlushIntervalMs));
+        connect(PacketLogTimer, &QTimer::timeout, this, [this] { FlushPacketLog(); });
+    }
+    if (!PacketLogTimer->isActive()) {
+        PacketLogTimer->start();
     }
 }
 
+void TDorvikInterfaceForm::FlushPacketLog() {
+    if (PendingLogRows.isEmpty()) {
+        return;
+    }
+    QElapsedTimer cost;
+    cost.start();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(PendingLogRows.size());
+    for (const QByteArray& stored : PendingLogRows) {
+        items.append(NewLogItem(stored));
+    }
+    PendingLogRows.clear();
+    PacketList->addTopLevelItems(items);
+    // Follows the new rows; this is where the list lays itself out, once for the batch.
+    PacketList->scrollToBottom();
+    PacketLogTimer->setInterval(
+        int(std::clamp(10 * cost.elapsed(), MinFlushIntervalMs, MaxFlushIntervalMs)));
+}
+
 void TDorvikInterfaceForm::ClearCommsBtnClick() {
+    PendingLogRows.clear();
     PacketList->clear();
 }
 
@@ -52,9 +82,10 @@ void TDorvikInterfaceForm::DumpBtnClick() {
     if (!Dialogs().ExecuteSave(this, SaveDialog)) {
         return;
     }
+    FlushPacketLog();
     std::string text;
     const int rows = PacketList->topLevelItemCount();
-    text.reserve(static_cast<size_t>(rows) * 72);
+    text.reserve(size_t(rows) * 72);
     for (int i = 0; i < rows; ++i) {
         const QByteArray stored = PacketList->topLevelItem(i)->data(0, RowBytesRole).toByteArray();
         text += TPacketLogRow::Deserialize(stored).DumpLine();

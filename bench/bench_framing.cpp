@@ -1,0 +1,180 @@
+// Framing throughput: bytes per second through ReceivePacket, with the updates of the
+// "Received Packet" boxes, fed through a pseudo-terminal as the radio module feeds the port.
+// The line delivers at most 11,520 bytes/s (115200 baud, 10 bits per byte); the counter
+// "line_rates" says how many such lines one ground station could keep up with.
+
+#include <benchmark/benchmark.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/DorvikInterfaceForm.h"
+#include "link/COMPort.h"
+#include "protocol/Packet.h"
+
+namespace {
+
+constexpr double LineRate = 11520.0;
+constexpr int PacketsPerChunk = 200;  // 1000 bytes: well inside the pseudo-terminal's buffer
+
+// The window on the Packets page, its port open on a pseudo-terminal that the benchmark feeds.
+class TFramingRig {
+public:
+    TFramingRig() {
+        char name[256] = {};
+        if (openpty(&Master, &Slave, name, nullptr, nullptr) != 0) {
+            std::perror("openpty");
+            std::abort();
+        }
+        termios raw{};
+        tcgetattr(Slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(Slave, TCSANOW, &raw);
+        Form.ReceiveTimer->stop();
+        Form.PageControl->setTabVisible(2, true);
+        Form.PageControl->setCurrentIndex(2);
+        Form.PageControl->show();
+        Form.show();
+        if (!Form.ComPort->Open(QString::fromLatin1(name), 115200)) {
+            std::fprintf(stderr, "cannot open %s\n", name);
+            std::abort();
+        }
+        // Telemetry-like traffic with bytes across the whole range.
+        for (int i = 0; i < PacketsPerChunk; ++i) {
+            const Packet p = Packet::MakeValue(i % 2 ? 0x10 : 0x43, i % 3, int16_t(i * 331));
+            const auto bytes = p.Bytes();
+            Chunk.insert(Chunk.end(), bytes.begin(), bytes.end());
+        }
+    }
+    ~TFramingRig() {
+        Form.FormClose();
+        close(Master);
+        close(Slave);
+    }
+
+    void Feed() {
+        size_t done = 0;
+        while (done < Chunk.size()) {
+            const ssize_t n = ::write(Master, Chunk.data() + done, Chunk.size() - done);
+            if (n > 0) {
+                done += size_t(n);
+            } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+                std::abort();
+            }
+        }
+    }
+
+    TDorvikInterfaceForm Form;
+    std::vector<uint8_t> Chunk;
+
+private:
+    int Master = -1;
+    int Slave = -1;
+};
+
+// Made after the application object and released before it goes.
+std::unique_ptr<TFramingRig> TheRig;
+
+TFramingRig& Rig() {
+    if (!TheRig) {
+        TheRig = std::make_unique<TFramingRig>();
+    }
+    return *TheRig;
+}
+
+void Report(benchmark::State& state, int64_t bytes) {
+    state.SetBytesProcessed(bytes);
+    state.counters["line_rates"] =
+        benchmark::Counter(double(bytes) / LineRate, benchmark::Counter::kIsRate);
+}
+
+// The connected tick's path with the Packets page active: WaitForPacket of 0 (one pass of the
+// event loop, then ReceivePacket) and DispatchPacket, until the chunk's packets are framed.
+// Argument 0: the window is shown (so every pass repaints what changed) or hidden.
+// Argument 1: "Receive Enable" is ticked, so every packet is appended to the growing log.
+void BM_ReceivePacket(benchmark::State& state) {
+    TFramingRig& rig = Rig();
+    rig.Form.setVisible(state.range(0) != 0);
+    rig.Form.ReceiveEnableCheckBox->setChecked(state.range(1) != 0);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        rig.Feed();
+        int packets = 0;
+        while (packets < PacketsPerChunk) {
+            while (rig.Form.WaitForPacket(0)) {
+                rig.Form.DispatchPacket(rig.Form.PageControl->currentIndex());
+                packets += rig.Form.RxStatus == 1;
+            }
+        }
+        bytes += int64_t(rig.Chunk.size());
+    }
+    state.counters["log_rows"] = double(rig.Form.PacketList->topLevelItemCount());
+    Report(state, bytes);
+}
+BENCHMARK(BM_ReceivePacket)
+    ->ArgNames({"shown", "log"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// One packet-log row and one pass of the event loop (the tick pumps events between packets),
+// with the list already holding state.range(0) rows.
+void BM_AppendLogRow(benchmark::State& state) {
+    TFramingRig& rig = Rig();
+    rig.Form.setVisible(state.range(1) != 0);
+    rig.Form.ReceiveEnableCheckBox->setChecked(true);
+    rig.Form.ClearCommsBtnClick();
+    rig.Form.RxStatus = 1;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        rig.Form.AddPacketLogRow();
+    }
+    while (rig.Form.PacketList->topLevelItemCount() < state.range(0)) {
+        QCoreApplication::processEvents();
+    }
+    for (auto _ : state) {
+        rig.Form.AddPacketLogRow();
+        QCoreApplication::processEvents();
+    }
+    state.counters["log_rows"] = double(rig.Form.PacketList->topLevelItemCount());
+    rig.Form.ClearCommsBtnClick();
+}
+BENCHMARK(BM_AppendLogRow)
+    ->ArgNames({"rows", "shown"})
+    ->Args({0, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({0, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheRig.reset();
+    return 0;
+}
