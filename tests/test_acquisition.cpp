@@ -65,15 +65,6 @@ TEST(AnsiEncoder, RoundTripsEveryByteThroughTheDecoder) {
     }
 }
 
-TEST(WriteWholeFile, ReplacesAnExistingFileWhole) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("old.csv");
-    QString reason;
-    ASSERT_TRUE(WriteWholeFile(path, "a much longer earlier content\r\n", &reason));
-    ASSERT_TRUE(WriteWholeFile(path, "1,2\r\n", &reason));
-    EXPECT_EQ(ReadFile(path), "1,2\r\n");
-}
-
 struct TAcquisition : ::testing::Test {
     TRoverLink Link{true};
     Form& F = Link.Form();

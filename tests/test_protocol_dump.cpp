@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "protocol/PacketDump.h"
+#include "protocol/WholeFile.h"
 
 namespace {
 
@@ -88,9 +89,10 @@ TEST(WholeFile, IsWrittenByteForByteAndReplacesTheOldContent) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(500, 'x'));
     }
-    ASSERT_TRUE(WriteWholeFile(path, bytes, error)) << error.toStdString();
+    ASSERT_TRUE(WriteWholeFile(path, QByteArray::fromStdString(bytes), error))
+        << error.toStdString();
     EXPECT_EQ(ReadAll(path), QByteArray::fromStdString(bytes));
-    ASSERT_TRUE(WriteWholeFile(path, "", error));
+    ASSERT_TRUE(WriteWholeFile(path, QByteArray(), error));
     EXPECT_EQ(ReadAll(path), QByteArray());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"dump.csv"});
 }

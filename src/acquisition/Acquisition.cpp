@@ -8,6 +8,7 @@
 #include "app/DorvikInterfaceForm.h"
 #include "graph/MyGraph.h"
 #include "protocol/Packet.h"
+#include "protocol/WholeFile.h"
 
 namespace {
 constexpr int SetPacketMode = 2;
@@ -45,7 +46,7 @@ void TDorvikInterfaceForm::SaveAcquisitionBtnClick() {
         return;
     }
     QString reason;
-    if (!WriteWholeFile(SaveDialog.FileName, CsvFileBytes(AcquireMemo->toPlainText()), &reason)) {
+    if (!WriteWholeFile(SaveDialog.FileName, CsvFileBytes(AcquireMemo->toPlainText()), reason)) {
         Dialogs().ShowMessage(this, QStringLiteral("Error"),
                               QStringLiteral("Cannot create file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(SaveDialog.FileName), reason));

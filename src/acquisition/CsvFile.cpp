@@ -1,7 +1,5 @@
 #include "acquisition/CsvFile.h"
 
-#include <QSaveFile>
-
 #include "protocol/AnsiEncoder.h"
 
 QByteArray CsvFileBytes(const QString& memoText) {
@@ -25,13 +23,4 @@ QByteArray CsvFileBytes(const QString& memoText) {
         bytes += "\r\n";
     }
     return bytes;
-}
-
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
 }

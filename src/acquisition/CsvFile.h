@@ -10,8 +10,3 @@
 // break at the very end of the text closes the last line and adds no empty one. CR LF, CR
 // and LF all count as one break. An empty text gives no bytes.
 QByteArray CsvFileBytes(const QString& memoText);
-
-// Replaces the file at `path` with `bytes`, or leaves it as it was: the bytes go to a
-// temporary file beside it that is renamed over it once complete. On failure returns false
-// with the system's reason in `reason`.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* reason);

@@ -1,7 +1,5 @@
 #include "protocol/PacketDump.h"
 
-#include <QSaveFile>
-
 #include "protocol/PacketText.h"
 
 TPacketLogRow TPacketLogRow::FromWindow(int status, const TReceiveWindow& window) {
@@ -58,23 +56,4 @@ TPacketLogRow TPacketLogRow::Deserialize(const QByteArray& stored) {
         }
     }
     return row;
-}
-
-bool WriteWholeFile(const QString& path, const std::string& bytes, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (size > 0 && file.write(bytes.data(), size) != size) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }

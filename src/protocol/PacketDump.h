@@ -4,7 +4,6 @@
 // the raw window bytes it was made from, and its texts and dump line are built from those.
 
 #include <QByteArray>
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,8 +29,3 @@ struct TPacketLogRow {
     QByteArray Serialize() const;
     static TPacketLogRow Deserialize(const QByteArray& stored);
 };
-
-// Writes `bytes` as the whole new content of `path`, atomically: either every byte is in place
-// or the previous content (or absence) of the file is untouched. False with the system's
-// reason in `error` when the file cannot be written.
-bool WriteWholeFile(const QString& path, const std::string& bytes, QString& error);

@@ -10,6 +10,7 @@
 #include "app/DorvikInterfaceForm.h"
 #include "protocol/PacketDump.h"
 #include "protocol/PacketText.h"
+#include "protocol/WholeFile.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void TDorvikInterfaceForm::DumpBtnClick() {
         text += TPacketLogRow::Deserialize(stored).DumpLine();
     }
     QString reason;
-    if (!WriteWholeFile(SaveDialog.FileName, text, reason)) {
+    if (!WriteWholeFile(SaveDialog.FileName, QByteArray::fromStdString(text), reason)) {
         Dialogs().ShowMessage(this, QStringLiteral("Error"),
                               QStringLiteral("Cannot write %1: %2")
                                   .arg(QDir::toNativeSeparators(SaveDialog.FileName), reason));
