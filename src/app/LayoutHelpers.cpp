@@ -153,8 +153,11 @@ QComboBox* NewScaleRow(QWidget* box, const QString& caption, const QString& name
                        const QStringList& entries, int& y) {
     NewLabel(box, caption, QPoint(5, y));
     y += LabelHeight();
-    QComboBox* list = NewComboBox(box, name, entries, QPoint(6, y), 50);
-    NewLabel(box, QStringLiteral("/div"), QPoint(58, y + (ComboHeight() - LabelHeight()) / 2));
+    // As wide as the box allows beside "/div", so that "8192" shows whole.
+    QLabel* unit = NewLabel(box, QStringLiteral("/div"), QPoint(0, 0));
+    const int unitX = box->width() - 4 - unit->width();
+    unit->move(unitX, y + (ComboHeight() - LabelHeight()) / 2);
+    QComboBox* list = NewComboBox(box, name, entries, QPoint(6, y), unitX - 2 - 6);
     y += ComboHeight();
     return list;
 }
