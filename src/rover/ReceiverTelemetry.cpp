@@ -10,6 +10,27 @@
 #include "protocol/Packet.h"
 #include "rover/ReceiverMaths.h"
 
+namespace {
+// One receiver channel's fields of the window.
+struct TChannelFields {
+    int32_t& InPhase;
+    int32_t& Quadrature;
+    int16_t& Amplitude;
+    double& Phase;
+    int16_t Frequency;
+    QLabel* AmplitudeLabel;
+};
+
+void UpdateChannel(const TChannelFields& channel, int32_t inPhase, int32_t quadrature) {
+    channel.InPhase = inPhase;
+    channel.Quadrature = quadrature;
+    const TChannelEstimate estimate = EstimateChannel(inPhase, quadrature, channel.Frequency);
+    channel.Amplitude = estimate.Amplitude;
+    channel.Phase = estimate.Phase;
+    channel.AmplitudeLabel->setText(QString::asprintf("%hd", channel.Amplitude));
+}
+}  // namespace
+
 void TDorvikInterfaceForm::HandleReceiverTelemetry() {
     if (Rx.RxCommand != Code(PacketCommand::ReceiverData)) {
         return;
@@ -17,19 +38,11 @@ void TDorvikInterfaceForm::HandleReceiverTelemetry() {
     const int32_t inPhase = static_cast<int8_t>(Rx.RxParameter2);
     const int32_t quadrature = static_cast<int8_t>(Rx.RxParameter3);
     if (Rx.RxParameter1 == 1) {
-        InPhase1 = inPhase;
-        Quadrature1 = quadrature;
-        const TChannelEstimate estimate = EstimateChannel(InPhase1, Quadrature1, Frequency1);
-        Amplitude1 = estimate.Amplitude;
-        Phase1 = estimate.Phase;
-        CommsA1Label->setText(QString::asprintf("%hd", Amplitude1));
+        UpdateChannel({InPhase1, Quadrature1, Amplitude1, Phase1, Frequency1, CommsA1Label},
+                      inPhase, quadrature);
     } else if (Rx.RxParameter1 == 2) {
-        InPhase2 = inPhase;
-        Quadrature2 = quadrature;
-        const TChannelEstimate estimate = EstimateChannel(InPhase2, Quadrature2, Frequency2);
-        Amplitude2 = estimate.Amplitude;
-        Phase2 = estimate.Phase;
-        CommsA2Label->setText(QString::asprintf("%hd", Amplitude2));
+        UpdateChannel({InPhase2, Quadrature2, Amplitude2, Phase2, Frequency2, CommsA2Label},
+                      inPhase, quadrature);
     }
     RedrawCommsGraph();
 }
