@@ -88,7 +88,8 @@ std::vector<TScenario> Scenarios() {
 
     TFuzzSetup roll = Setup(0, true, true);
     roll.Roll = true;
-    list.push_back({"sync-position-roll", roll, {greeting, motorsOn, acquire}, 300 * SimMillisecond});
+    list.push_back(
+        {"sync-position-roll", roll, {greeting, motorsOn, acquire}, 300 * SimMillisecond});
     TFuzzSetup triggered = Setup(0, true, true);
     triggered.Grids = true;
     triggered.TimeScale = {0, 1, 2};
@@ -107,10 +108,10 @@ std::vector<TScenario> Scenarios() {
                      P(0x12, 0, 0, 2)},
                     50 * SimMillisecond});
 
-    list.push_back({"async-motion-and-reset",
-                    Setup(0, true, false),
-                    {motorsOn, P(0x20, 'b', 0, 0), P(0x12, 0, 0, 2), P(0x0A, 1, 0, 0),
-                     P(0x0A, 2, 0, 0)}});
+    list.push_back(
+        {"async-motion-and-reset",
+         Setup(0, true, false),
+         {motorsOn, P(0x20, 'b', 0, 0), P(0x12, 0, 0, 2), P(0x0A, 1, 0, 0), P(0x0A, 2, 0, 0)}});
 
     std::vector<Packet> readBacks;
     for (int p1 = 0x11; p1 <= 0x16; ++p1) {
@@ -130,11 +131,11 @@ std::vector<TScenario> Scenarios() {
         comms.Message = message;
         comms.TimeScale = {2, 2, message - 1};
         comms.Grids = message == 3;
-        list.push_back({"receiver-mode-" + std::to_string(message + 1) + "-message-" +
-                            std::to_string(message),
-                        comms,
-                        {P(0x40, 2, message + 1, 0), P(0x41, message, 0, 0), P(0x40, 1, 0, 0)},
-                        400 * SimMillisecond});
+        list.push_back(
+            {"receiver-mode-" + std::to_string(message + 1) + "-message-" + std::to_string(message),
+             comms,
+             {P(0x40, 2, message + 1, 0), P(0x41, message, 0, 0), P(0x40, 1, 0, 0)},
+             400 * SimMillisecond});
     }
     TFuzzSetup testMessage = Setup(1, true, true);
     testMessage.CommsGraph = true;
@@ -145,14 +146,14 @@ std::vector<TScenario> Scenarios() {
 
     TFuzzSetup catalogue = logged;
     catalogue.RoverDetected = true;
-    list.push_back({"catalogue-eeprom-converters",
-                    catalogue,
-                    {P(0x09, 'g', 'i', 0x0A), P(0x09, 'b', 'l', 0x0A), P(0x09, 'd', 'j', 0x0A),
-                     P(0x09, 'i', 'g', 0x0A), P(0x09, 's', '}', 0x0A), P(0x09, 'v', 'x', 0x0A),
-                     P(0x09, 'z', 't', 0x0A), P(0x09, 'c', 'm', 0x0A), P(0x09, 'm', 'c', 0x0A),
-                     P(0x09, 'z', 12, 0), P(0x09, 'm', 4, 0), P(0x31, 0, 0, 0), P(0x32, 0, 0, 0),
-                     P(0x32, 1, 0, 0), P(0x07, 0x10, 0x55, 0), P(0x08, 0x10, 0, 0),
-                     P(0x08, 0x11, 0, 0)}});
+    list.push_back(
+        {"catalogue-eeprom-converters",
+         catalogue,
+         {P(0x09, 'g', 'i', 0x0A), P(0x09, 'b', 'l', 0x0A), P(0x09, 'd', 'j', 0x0A),
+          P(0x09, 'i', 'g', 0x0A), P(0x09, 's', '}', 0x0A), P(0x09, 'v', 'x', 0x0A),
+          P(0x09, 'z', 't', 0x0A), P(0x09, 'c', 'm', 0x0A), P(0x09, 'm', 'c', 0x0A),
+          P(0x09, 'z', 12, 0), P(0x09, 'm', 4, 0), P(0x31, 0, 0, 0), P(0x32, 0, 0, 0),
+          P(0x32, 1, 0, 0), P(0x07, 0x10, 0x55, 0), P(0x08, 0x10, 0, 0), P(0x08, 0x11, 0, 0)}});
 
     TRoverSimOptions faulty;
     faulty.Seed = 7;

@@ -156,7 +156,8 @@ struct TRefusal {
 };
 
 const TRefusal Refusals[] = {
-    {"a folder the program may not write in", "Permission denied",
+    {"a folder the program may not write in",
+     "Permission denied",
      [](const QString& folder) {
          QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
          return folder + QStringLiteral("/run.csv");
@@ -166,7 +167,8 @@ const TRefusal Refusals[] = {
          save();
      },
      {}},
-    {"a full file system", "File too large",
+    {"a full file system",
+     "File too large",
      [](const QString& folder) { return folder + QStringLiteral("/run.csv"); },
      [](const std::function<void()>& save) {
          TFileSizeLimit full(8);
@@ -216,8 +218,8 @@ TEST(SavingRefused, GivesTheSystemsReasonAndLeavesTheWindowAndTheFolderAsTheyWer
                     writable = CanCreateIn(QFileInfo(path).path());
                     QTest::mouseClick(f.*target.Button, Qt::LeftButton);
                 });
-                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner);
+                QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                 if (std::strcmp(refusal.Reason, "Permission denied") == 0 && writable) {
                     std::printf("not tried: this process may write into any folder\n");
                     continue;

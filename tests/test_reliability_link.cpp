@@ -1,8 +1,8 @@
 // The link under stress: closing the window in the middle of an acquisition at full line rate
 // and with a modal box open inside a tick, and a port that another program holds.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 

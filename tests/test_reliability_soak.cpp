@@ -59,22 +59,36 @@ public:
         if (Connections.size() <= connection) {
             Connections.resize(connection + 1);
         }
+        if (Firsts.size() <= connection) {
+            Firsts.resize(connection + 1);
+        }
+        if (!Firsts[connection]) {
+            Firsts[connection] = at;
+        }
         for (size_t i = 0; i < count; ++i) {
             Connections[connection].push_back({bytes[i], at});
         }
     }
-    std::vector<TByte> Connection(size_t index) {
+    // The bytes of a connection; the record lets go of them (so they weigh nothing in the
+    // memory measured afterwards).
+    std::vector<TByte> Take(size_t index) {
         std::lock_guard guard(Lock);
-        return index < Connections.size() ? Connections[index] : std::vector<TByte>{};
+        std::vector<TByte> bytes;
+        if (index < Connections.size()) {
+            bytes.swap(Connections[index]);
+        }
+        return bytes;
     }
-    bool Started(size_t index) {
+    // When the rover first wrote on a connection: its return after the hang-up before.
+    std::optional<Clock::time_point> First(size_t index) {
         std::lock_guard guard(Lock);
-        return index < Connections.size() && !Connections[index].empty();
+        return index < Firsts.size() ? Firsts[index] : std::nullopt;
     }
 
 private:
     std::mutex Lock;
     std::vector<std::vector<TByte>> Connections;
+    std::vector<std::optional<Clock::time_point>> Firsts;
 };
 
 // The packets of one connection that crossed a clean stretch, written after `from` and far
@@ -220,13 +234,14 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     std::vector<int> pageOf = {PacketsPage};
     std::vector<TMemory> memory;
     size_t expectedTotal = 0, foundTotal = 0, controlConnectionsFed = 0;
+    Clock::duration slowestReturn{};
     for (int connection = 0; connection < HangUps; ++connection) {
         SCOPED_TRACE("connection " + std::to_string(connection));
         ASSERT_TRUE(WaitUntil([&] { return !f.PortOpen; }, 20s)) << "the hang-up is noticed";
         // The line is down: this connection's log is complete, the next one not yet begun.
         if (pageOf[connection] == PacketsPage) {
             QTest::mouseClick(f.DumpBtn, Qt::LeftButton);
-            const std::vector<TLineRecord::TByte> line = record.Connection(connection);
+            const std::vector<TLineRecord::TByte> line = record.Take(connection);
             ASSERT_FALSE(line.empty());
             // Only what was written once the window had the port open counts.
             const auto open = std::find_if(opened.begin(), opened.end(), [&](auto at) {
@@ -241,20 +256,22 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
         } else if (memoLines > 1) {
             ++controlConnectionsFed;
         }
+        record.Take(connection);
         QTest::mouseClick(f.ClearCommsBtn, Qt::LeftButton);
         memoLines = 0;
         memory.push_back(MeasureMemory());
         const int next = connection % 2 == 0 ? ControlPage : PacketsPage;
         f.PageControl->setCurrentIndex(next);
         // The page counts for the next connection only if it was set before that one began.
-        pageOf.push_back(record.Started(connection + 1) ? -1 : next);
+        pageOf.push_back(record.First(connection + 1) ? -1 : next);
 
         ASSERT_TRUE(WaitUntil([&] { return ShowsTheRover(f); }, 20s)) << "the rover returns";
-        const std::vector<TLineRecord::TByte> returned = record.Connection(connection + 1);
-        ASSERT_FALSE(returned.empty());
-        const auto took = found.back() - returned.front().At;
+        const std::optional<Clock::time_point> returned = record.First(connection + 1);
+        ASSERT_TRUE(returned);
+        const auto took = found.back() - *returned;
         EXPECT_LE(took, ReturnFoundWithin)
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        slowestReturn = std::max(slowestReturn, took);
     }
     watch.stop();
 
@@ -265,10 +282,14 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     // Flat: after the first few connections the heap may not keep growing.
     const TMemory& settled = memory[4];
     const TMemory& last = memory.back();
-    std::printf("soak: %zu clean packets checked; heap %zu -> %zu bytes, resident %zu -> %zu\n",
-                expectedTotal, settled.Heap, last.Heap, settled.Resident, last.Resident);
+    std::printf("soak: slowest return found after %lld ms; %zu clean packets checked\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(slowestReturn).count()),
+                expectedTotal);
+    std::printf("soak: heap %zu -> %zu bytes, resident %zu -> %zu bytes (connections 4 to %zu)\n",
+                settled.Heap, last.Heap, settled.Resident, last.Resident, memory.size() - 1);
     if (last.Heap > 0) {
-        EXPECT_LT(last.Heap, settled.Heap + 8 * 1024 * 1024);
+        EXPECT_LT(last.Heap, settled.Heap + 2 * 1024 * 1024);
     }
     rover.Stop();
 }
