@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

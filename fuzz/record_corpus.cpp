@@ -114,7 +114,7 @@ std::vector<TScenario> Scenarios() {
          {motorsOn, P(0x20, 'b', 0, 0), P(0x12, 0, 0, 2), P(0x0A, 1, 0, 0), P(0x0A, 2, 0, 0)}});
 
     std::vector<Packet> readBacks;
-    for (int p1 = 0x11; p1 <= 0x16; ++p1) {
+    for (int p1 = 11; p1 <= 16; ++p1) {
         readBacks.push_back(P(0x20, p1, 0, 0));
     }
     for (int reg = 0x90; reg <= 0xAA; reg += 2) {
