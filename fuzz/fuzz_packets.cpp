@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "FuzzInput.h"
 #include "app/Controls.h"
@@ -34,9 +36,10 @@ public:
 };
 
 TFuzzDialogs Dialogs;
-std::unique_ptr<QApplication> App;
-std::unique_ptr<QTemporaryDir> Scratch;
-std::unique_ptr<TDorvikInterfaceForm> Form;
+std::string ScratchFolder;
+// Made once and never destroyed: the fuzzer ends the process with exit(), when Qt's own global
+// state may already be gone, so tearing the window and the application down then would crash.
+TDorvikInterfaceForm* Form = nullptr;
 
 // Picks entry `index` (taken modulo the list's size) and applies it as the operator's choice.
 void Choose(TDorvikInterfaceForm& form, QComboBox* list, int index,
@@ -73,13 +76,19 @@ void Apply(TDorvikInterfaceForm& form, const TFuzzSetup& s) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(*argc, *argv);
-    Scratch = std::make_unique<QTemporaryDir>();
-    Dialogs.SavePath = Scratch->filePath(QStringLiteral("dump.csv"));
+    new QApplication(*argc, *argv);
+    char folder[] = "/tmp/dorvik-fuzz-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    ScratchFolder = folder;
+    std::atexit([] { std::filesystem::remove_all(ScratchFolder); });
+    Dialogs.SavePath = QString::fromStdString(ScratchFolder + "/dump.csv");
     TFormOptions options;
     options.Dialogs = &Dialogs;
     options.ShowPacketsTab = true;
-    Form = std::make_unique<TDorvikInterfaceForm>(options);
+    Form = new TDorvikInterfaceForm(options);
     Form->ReceiveTimer->stop();  // the stream comes from the input, not from a port
     return 0;
 }
