@@ -38,6 +38,15 @@ TFormOptions NamedPorts(const QStringList& ports) {
     return options;
 }
 
+// Runs `action` once, inside the tick, at the next packet window the tick reads.
+void InsideTheNextTick(Form& f, std::function<void()> action) {
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(f.RxCommandEdit, &QLineEdit::textChanged, [once, action] {
+        QObject::disconnect(*once);
+        action();
+    });
+}
+
 // The simulated rover streaming at the full line rate, and the window connected to it on the
 // Control page with an acquisition running.
 struct TAcquiringAtFullRate {
@@ -51,8 +60,10 @@ struct TAcquiringAtFullRate {
         Window = std::make_unique<TWindowUnderTest>(
             NamedPorts({QString::fromStdString(Rover->PortName())}));
     }
-    // True once the graphs are being fed.
-    bool Acquire() {
+    // Starts the acquisition once the rover is detected; `action` runs inside a tick once
+    // the graphs are being fed. A window slower than the line (a sanitizer build) may stay in
+    // one tick for as long as bytes keep coming, so nothing here waits between ticks for that.
+    bool AcquireThen(std::function<void()> action) {
         Form& f = **Window;
         if (!Started || !WaitUntil([&] { return f.RoverDetected; }, Patience)) {
             return false;
@@ -60,27 +71,22 @@ struct TAcquiringAtFullRate {
         f.PageControl->setCurrentIndex(0);
         QTest::mouseClick(f.AcquisitionStartBtn, Qt::LeftButton);
         const int start = f.PositionGraph->WriteIndex;
-        return WaitUntil(
-            [&] {
-                return f.PositionGraph->WriteIndex != start &&
-                       f.AcquireMemo->toPlainText().count('\n') >= 20;
-            },
-            Patience);
+        QObject::connect(&Fed, &QTimer::timeout, [this, &f, start, action] {
+            if (f.PositionGraph->WriteIndex != start &&
+                f.AcquireMemo->toPlainText().count('\n') >= 20) {
+                Fed.stop();
+                InsideTheNextTick(f, action);
+            }
+        });
+        Fed.start(1);
+        return true;
     }
 
     std::unique_ptr<TRoverHost> Rover;
     std::unique_ptr<TWindowUnderTest> Window;
     bool Started = false;
+    QTimer Fed;
 };
-
-// Runs `action` once, inside the tick, at the next packet window the tick reads.
-void InsideTheNextTick(Form& f, std::function<void()> action) {
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(f.RxCommandEdit, &QLineEdit::textChanged, [once, action] {
-        QObject::disconnect(*once);
-        action();
-    });
-}
 
 // After a close: no tick runs again, and the device is free for the next program.
 void ExpectClosedAndLetGo(Form& f, const QString& device) {
@@ -99,9 +105,8 @@ void ExpectClosedAndLetGo(Form& f, const QString& device) {
 
 TEST(ClosingMidAcquisition, AtFullLineRateInsideATickEndsCleanlyAndTheWindowCanGo) {
     TAcquiringAtFullRate link;
-    ASSERT_TRUE(link.Acquire());
     Form& f = **link.Window;
-    InsideTheNextTick(f, [&] { f.close(); });
+    ASSERT_TRUE(link.AcquireThen([&f] { f.close(); }));
     ASSERT_TRUE(WaitUntil([&] { return f.IsClosing(); }, Patience));
     ExpectClosedAndLetGo(f, QString::fromStdString(link.Rover->PortName()));
     link.Window.reset();  // the rover keeps streaming while the window goes
@@ -111,32 +116,29 @@ TEST(ClosingMidAcquisition, AtFullLineRateInsideATickEndsCleanlyAndTheWindowCanG
 TEST(ClosingWithABoxOpen, EndsCleanlyWhereverTheBoxWasShown) {
     struct Case {
         const char* Name;
-        // Leads the window to a modal box; the box closes the window.
+        // Inside a tick, leads the window to a modal box; the box closes the window.
         std::function<void(Form&, TScriptedDialogs&)> ShowBox;
     };
     const Case cases[] = {
-        {"an invalid coefficient inside a tick",
+        {"an invalid coefficient",
          [](Form& f, TScriptedDialogs&) {
-             InsideTheNextTick(f, [&f] {
-                 f.GBtnClick();
-                 f.b0Edit->setText(QStringLiteral("not a number"));
-                 QTest::mouseClick(f.GOkBtn, Qt::LeftButton);
-             });
+             f.GBtnClick();
+             f.b0Edit->setText(QStringLiteral("not a number"));
+             QTest::mouseClick(f.GOkBtn, Qt::LeftButton);
          }},
-        {"a refused packet dump inside a tick",
+        {"a refused packet dump",
          [](Form& f, TScriptedDialogs& dialogs) {
              dialogs.SaveAnswer = QStringLiteral("/dorvik-no-such-folder/log.csv");
-             InsideTheNextTick(f, [&f] { QTest::mouseClick(f.DumpBtn, Qt::LeftButton); });
+             QTest::mouseClick(f.DumpBtn, Qt::LeftButton);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TAcquiringAtFullRate link;
-        ASSERT_TRUE(link.Acquire());
         Form& f = **link.Window;
         TScriptedDialogs& dialogs = link.Window->Dialogs;
         dialogs.OnMessage = [&f] { f.close(); };
-        c.ShowBox(f, dialogs);
+        ASSERT_TRUE(link.AcquireThen([&] { c.ShowBox(f, dialogs); }));
         ASSERT_TRUE(WaitUntil([&] { return f.IsClosing(); }, Patience));
         EXPECT_EQ(dialogs.Messages.size(), 1u);
         ExpectClosedAndLetGo(f, QString::fromStdString(link.Rover->PortName()));

@@ -1,7 +1,8 @@
 // Soak: the real window against the simulated rover with its line faults on (corrupted bits,
 // stray bytes) and twenty hang-ups with returns, during an acquisition. Every return is found
-// again quickly, every packet that crossed a clean stretch of line is dispatched, and memory
-// stays flat apart from the packet log.
+// again quickly, the rover's bytes are taken in order with none skipped up to each hang-up,
+// every packet that crossed a clean stretch of line is dispatched, and memory stays flat apart
+// from the packet log.
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -41,8 +42,6 @@ constexpr auto ReturnFoundWithin = 2500ms;
 // arrived untouched and back to back: by then the receive window has found the packet
 // boundaries again, whatever the faults before left in it.
 constexpr int CleanPacketsBefore = 12;
-// Bytes written this close to a hang-up may still sit unread in the terminal when it goes.
-constexpr auto UnreadTail = 400ms;
 constexpr int ControlPage = 0;
 constexpr int PacketsPage = 2;
 
@@ -91,47 +90,47 @@ private:
     std::vector<std::optional<Clock::time_point>> Firsts;
 };
 
-// The packets of one connection that crossed a clean stretch, written after `from` and far
-// enough from the connection's end to have been read before the hang-up.
-std::vector<Packet> CleanPackets(const std::vector<TLineRecord::TByte>& bytes,
-                                 Clock::time_point from) {
-    std::vector<Packet> clean;
-    if (bytes.empty()) {
-        return clean;
-    }
-    const Clock::time_point until = bytes.back().At - UnreadTail;
-    const auto intactAt = [&](size_t end) {  // the packet whose last byte is bytes[end]
-        if (end < 4 || !bytes[end].Line.EndsPacket) {
+// The packets of one connection that crossed a clean stretch and lie wholly within
+// bytes[first, end).
+std::vector<Packet> CleanPackets(const std::vector<TLineRecord::TByte>& bytes, size_t first,
+                                 size_t end) {
+    const auto intactAt = [&](size_t last) {  // the packet whose last byte is bytes[last]
+        if (last < first + 4 || !bytes[last].Line.EndsPacket) {
             return false;
         }
-        const auto whole = bytes[end].Line.Whole.Bytes();
+        const auto whole = bytes[last].Line.Whole.Bytes();
         for (size_t i = 0; i < 5; ++i) {
-            if (bytes[end - 4 + i].Line.Byte != whole[i]) {
+            if (bytes[last - 4 + i].Line.Byte != whole[i]) {
                 return false;
             }
         }
         return true;
     };
-    for (size_t end = 5 * CleanPacketsBefore + 4; end < bytes.size(); ++end) {
-        if (bytes[end].At < from || bytes[end].At > until) {
-            continue;
-        }
+    std::vector<Packet> clean;
+    for (size_t last = first + 5 * CleanPacketsBefore + 4; last < end; ++last) {
         bool stretch = true;
         for (int k = 0; k <= CleanPacketsBefore && stretch; ++k) {
-            stretch = intactAt(end - 5 * size_t(k));
+            stretch = intactAt(last - 5 * size_t(k));
         }
         if (stretch) {
-            clean.push_back(bytes[end].Line.Whole);
+            clean.push_back(bytes[last].Line.Whole);
         }
     }
     return clean;
 }
 
-// The good rows of a packet dump file: five hex cells each (a bad row has only one).
-std::vector<Packet> GoodRowsOfDump(const QString& path) {
+// What a packet dump file gives back: every window the receive window framed, in order. A
+// good row took its five bytes off the line, a bad row (one cell) let its oldest byte go, so
+// together they are the bytes the window consumed.
+struct TDumpedLog {
+    std::vector<Packet> Good;
+    std::vector<uint8_t> Consumed;
+};
+
+TDumpedLog ReadDump(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    std::vector<Packet> rows;
+    TDumpedLog log;
     static const QRegularExpression cell(QStringLiteral(" 0x([0-9A-F]{2})"));
     for (const QByteArray& line : file.readAll().split('\n')) {
         std::vector<uint8_t> bytes;
@@ -139,10 +138,35 @@ std::vector<Packet> GoodRowsOfDump(const QString& path) {
             bytes.push_back(uint8_t(it.next().captured(1).toUInt(nullptr, 16)));
         }
         if (bytes.size() == 5) {
-            rows.push_back({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]});
+            log.Good.push_back({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]});
+        }
+        if (bytes.size() == 5 || bytes.size() == 1) {
+            log.Consumed.insert(log.Consumed.end(), bytes.begin(), bytes.end());
+        } else {
+            EXPECT_TRUE(bytes.empty()) << line.toStdString();
         }
     }
-    return rows;
+    return log;
+}
+
+// Where the consumed bytes lie in what the rover wrote, as [first, end). The first up to four
+// may be left over from the connection before: the receive window keeps a partial packet
+// across a reconnection.
+std::optional<std::pair<size_t, size_t>> Locate(const std::vector<uint8_t>& consumed,
+                                                const std::vector<TLineRecord::TByte>& written) {
+    std::vector<uint8_t> line;
+    for (const TLineRecord::TByte& b : written) {
+        line.push_back(b.Line.Byte);
+    }
+    for (size_t leftover = 0; leftover <= 4 && leftover < consumed.size(); ++leftover) {
+        const auto at =
+            std::search(line.begin(), line.end(), consumed.begin() + leftover, consumed.end());
+        if (at != line.end()) {
+            const size_t first = size_t(at - line.begin());
+            return std::make_pair(first, first + consumed.size() - leftover);
+        }
+    }
+    return std::nullopt;
 }
 
 // How many of `expected` are found in `got` in the same order (others may lie between).
@@ -208,21 +232,16 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     const QString dumpPath = dir.filePath(QStringLiteral("log.csv"));
     window.Dialogs.SaveAnswer = dumpPath;
 
-    // Notes when the window opens the port and when it shows the rover, also while it is
-    // inside a tick.
-    std::vector<Clock::time_point> opened, found;
-    bool wasOpen = false, wasShowing = false;
+    // Notes when the window shows the rover, also while it is inside a tick.
+    std::vector<Clock::time_point> found;
+    bool wasShowing = false;
     int memoLines = 0;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (f.PortOpen && !wasOpen) {
-            opened.push_back(Clock::now());
-        }
         if (ShowsTheRover(f) && !wasShowing) {
             found.push_back(Clock::now());
         }
-        wasOpen = f.PortOpen;
         wasShowing = ShowsTheRover(f);
         memoLines = std::max(memoLines, f.AcquireMemo->blockCount());
     });
@@ -234,6 +253,7 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     std::vector<int> pageOf = {PacketsPage};
     std::vector<TMemory> memory;
     size_t expectedTotal = 0, foundTotal = 0, controlConnectionsFed = 0;
+    size_t consumedTotal = 0, writtenTotal = 0;
     Clock::duration slowestReturn{};
     for (int connection = 0; connection < HangUps; ++connection) {
         SCOPED_TRACE("connection " + std::to_string(connection));
@@ -242,14 +262,16 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
         if (pageOf[connection] == PacketsPage) {
             QTest::mouseClick(f.DumpBtn, Qt::LeftButton);
             const std::vector<TLineRecord::TByte> line = record.Take(connection);
-            ASSERT_FALSE(line.empty());
-            // Only what was written once the window had the port open counts.
-            const auto open = std::find_if(opened.begin(), opened.end(), [&](auto at) {
-                return connection == 0 || at >= line.front().At;
-            });
-            ASSERT_NE(open, opened.end());
-            const std::vector<Packet> expected = CleanPackets(line, *open);
-            const size_t inOrder = FoundInOrder(expected, GoodRowsOfDump(dumpPath));
+            const TDumpedLog log = ReadDump(dumpPath);
+            // The window took the rover's bytes in order with none skipped, up to where the
+            // line dropped (what the terminal still held then went with it).
+            const auto taken = Locate(log.Consumed, line);
+            ASSERT_TRUE(taken) << "the consumed bytes are not a stretch of what was written";
+            EXPECT_EQ(taken->first, 0u) << "bytes lost before the first one the window took";
+            consumedTotal += taken->second - taken->first;
+            writtenTotal += line.size();
+            const std::vector<Packet> expected = CleanPackets(line, taken->first, taken->second);
+            const size_t inOrder = FoundInOrder(expected, log.Good);
             EXPECT_EQ(inOrder, expected.size()) << "clean packets lost";
             expectedTotal += expected.size();
             foundTotal += inOrder;
@@ -282,10 +304,12 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     // Flat: after the first few connections the heap may not keep growing.
     const TMemory& settled = memory[4];
     const TMemory& last = memory.back();
-    std::printf("soak: slowest return found after %lld ms; %zu clean packets checked\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(slowestReturn).count()),
-                expectedTotal);
+    std::printf(
+        "soak: slowest return found after %lld ms; %zu of %zu bytes written taken before "
+        "the hang-ups; %zu clean packets checked\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(slowestReturn).count()),
+        consumedTotal, writtenTotal, expectedTotal);
     std::printf("soak: heap %zu -> %zu bytes, resident %zu -> %zu bytes (connections 4 to %zu)\n",
                 settled.Heap, last.Heap, settled.Resident, last.Resident, memory.size() - 1);
     if (last.Heap > 0) {
