@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build run test test-asan bench fuzz format clean
+.PHONY: setup build run test test-asan bench fuzz fuzz-corpus format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -36,12 +36,19 @@ bench: build
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DDORVIK_FUZZ=ON -DDORVIK_TESTS=OFF -DDORVIK_BENCH=OFF
 
-# Runs the packet fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
+# Runs the packet fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600), starting from the
+# recorded seeds in fuzz/corpus; what it learns goes to $(FUZZ_BUILD)/corpus. Any finding
+# stops it with a failure and leaves the input in $(FUZZ_BUILD)/crash-* (or leak-*, timeout-*).
 fuzz: setup $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_packets
 	mkdir -p $(FUZZ_BUILD)/corpus
 	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/fuzz_packets -max_total_time=$(FUZZ_SECONDS) \
-		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+		-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# Records the fuzzer's seeds afresh from the simulated rover into fuzz/corpus.
+fuzz-corpus: setup $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target record_corpus
+	$(FUZZ_BUILD)/record_corpus fuzz/corpus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

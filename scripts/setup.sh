@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs, only when some are missing.
+# Installs the Debian 12 packages the project needs, only when some are missing: the build,
+# the tests (GoogleTest, Qt's test module), the benchmarks, the fuzzer and the sanitizer runs
+# (clang with its runtimes; llvm for llvm-symbolizer, which names the lines of a report), the
+# fonts of the screenshots and Xvfb.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ make pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev llvm
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick
 )

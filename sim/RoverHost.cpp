@@ -145,6 +145,9 @@ void TRoverHost::Impl::Write(const std::vector<TLineByte>& bytes) {
         }
     }
     const Clock::time_point at = Clock::now();
+    if (Options.OnBytesWritten && written > 0) {
+        Options.OnBytesWritten(bytes.data(), written, Counters.HangUps, at);  // this thread's count
+    }
     uint64_t packets = 0;
     for (size_t i = 0; i < written; ++i) {
         if (bytes[i].EndsPacket) {

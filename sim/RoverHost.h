@@ -10,6 +10,7 @@
 #include <string>
 
 #include "protocol/Packet.h"
+#include "sim/RoverLine.h"
 #include "sim/SimOptions.h"
 
 struct TRoverHostOptions {
@@ -18,6 +19,12 @@ struct TRoverHostOptions {
     TRoverSimOptions Rover;
     // Called on the rover's thread right after the last byte of a packet has been written.
     std::function<void(const Packet&, std::chrono::steady_clock::time_point)> OnPacketWritten;
+    // Called on the rover's thread with the bytes just written, faults included (each with the
+    // packet it ends, if any), the number of hang-ups before them and the time: the exact
+    // stream a program on the port was offered, connection by connection.
+    std::function<void(const TLineByte* bytes, size_t count, uint64_t hangUps,
+                       std::chrono::steady_clock::time_point)>
+        OnBytesWritten;
 };
 
 struct TRoverHostStats {

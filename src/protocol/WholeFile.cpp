@@ -4,14 +4,23 @@
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& reason) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that every write reaches the system here and its failure is seen with the
+    // system's reason. Left to commit, a failing last flush (a full disk) is ignored and a
+    // truncated file is put in place as if it were complete.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         reason = file.errorString();
         return false;
     }
-    if (!bytes.isEmpty() && file.write(bytes) != bytes.size()) {
-        reason = file.errorString();
-        file.cancelWriting();
-        return false;
+    // A short write is followed by another for the rest, which fails with the reason (or ends
+    // the file). An unfinished file is removed when `file` goes.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            reason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        done += written;
     }
     if (!file.commit()) {
         reason = file.errorString();

@@ -27,6 +27,9 @@ public:
             return false;
         }
         dialog.FileName = SaveAnswer;
+        if (OnSave) {
+            OnSave();
+        }
         return true;
     }
     void ShowModal(QDialog&) override { ++ModalCount; }
@@ -34,6 +37,7 @@ public:
     std::vector<Message> Messages;
     std::function<void()> OnMessage;  // runs inside the "modal" box, e.g. to close the window
     QString SaveAnswer;               // the file the operator picks; empty: cancel
+    std::function<void()> OnSave;     // runs once the file is picked, before it is written
     QStringList SaveTitles;
     int ModalCount = 0;
 };
