@@ -416,8 +416,10 @@ private:
     void BuildDialogKeys();
 
     // link:
-    void ShowPortOpen();      // pages shown, the two groups enabled, the progress bar hidden
-    void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
+    void ShowPortOpen();        // pages shown, the two groups enabled, the progress bar hidden
+    void StepDetectingBar();    // one step of the detecting bar, wrapping to 0 at its maximum
+    void PortActivity();        // bytes arrived or the port failed: wakes a waiting link
+    bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
 
     // protocol:
     void FlushPacketLog();             // shows the logged rows not yet in PacketList
