@@ -33,8 +33,12 @@ int TDorvikInterfaceForm::ReceivePacket() {
         // The boxes show the window as it stands; intermediate slides are never painted.
         QLineEdit* const boxes[5] = {RxCommandEdit, RxParameter1Edit, RxParameter2Edit,
                                      RxParameter3Edit, RxChecksumEdit};
+        // A box whose text stays is left alone: setting a line edit's text lays it out anew.
         for (int i = 0; i < 5; ++i) {
-            boxes[i]->setText(AnsiToUnicode(ByteDisplayText(Rx.Byte(i))));
+            const QString text = AnsiToUnicode(ByteDisplayText(Rx.Byte(i)));
+            if (boxes[i]->text() != text) {
+                boxes[i]->setText(text);
+            }
         }
         BytesInPacketLabel->setText(QString::number(Rx.RxCount));
     }
