@@ -229,6 +229,8 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     EXPECT_EQ(form->Rx.RxChecksum, 0x07);
     EXPECT_EQ(form->Rx.RxCount, 0) << "both packets were taken whole";
     EXPECT_EQ(form->RxCommandEdit->text().trimmed().left(4), "0x20");
+    EXPECT_EQ(form->RxChecksumEdit->text().trimmed().left(4), "0x07");
+    EXPECT_EQ(form->BytesInPacketLabel->text(), "5") << "the count as the last byte came";
     EXPECT_TRUE(form->RoverDetected);
 }
 

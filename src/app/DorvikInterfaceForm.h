@@ -426,6 +426,12 @@ private:
     QList<QByteArray> PendingLogRows;  // logged rows waiting for the next flush, oldest first
     QTimer* PacketLogTimer = nullptr;  // runs FlushPacketLog; its interval follows the list's cost
 
+    void ShowReceiveWindow(int count);  // the window in the Rx boxes, `count` beside them
+    // While held, ReceivePacket leaves the boxes alone; releasing shows the last window.
+    void HoldReceiveDisplay(bool hold);
+    bool ReceiveDisplayHeld = false;
+    int HeldRxCount = -1;  // the count to show on release; -1: nothing new
+
     // rover:
     // Applies a coefficient read-back reply (ControllerCoefficient 11..16, ReceiverCoefficient
     // read codes) to its mirror and entry box.

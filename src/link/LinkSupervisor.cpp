@@ -39,12 +39,15 @@ void TDorvikInterfaceForm::ReceiveTimerTimer() {
         ScanPorts();
     } else if (ComPort->IsOpen()) {
         if (RoverDetected) {
+            // The received-packet boxes show the last window of the batch, not every one.
+            HoldReceiveDisplay(true);
             while (WaitForPacket(0)) {
                 DispatchPacket(PageControl->currentIndex());
                 if (Closing) {
                     return;
                 }
             }
+            HoldReceiveDisplay(false);
         } else {
             GreetRover();
         }
