@@ -127,6 +127,11 @@ void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
     // What the device has not taken in time stays queued in order and leaves as soon as it
     // can: handing it back would send it twice, dropping it would lose it.
     length -= uint32_t(queued);
+    // Waiting for the write may have taken in bytes that arrived meanwhile; the owner hears of
+    // them now rather than with the next arrival, which may never come.
+    if (Activity && Port->bytesAvailable() > 0) {
+        Activity();
+    }
 }
 
 bool TCOMPort::IsOpen() const {
