@@ -91,8 +91,7 @@ void BM_MemoRollStep(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        memo.AppendLine(QString::asprintf("%d,%d", i, -i));
-        memo.RemoveFirstLine();
+        memo.RollLine(QString::asprintf("%d,%d", i, -i), 251);
         ++i;
     }
     state.counters["lines"] = memo.LineCount();
