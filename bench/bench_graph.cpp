@@ -6,33 +6,18 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QStringList>
 
 #include "graph/MyGraph.h"
 #include "graph/PlainTextMemo.h"
+#include "support/GraphFixtures.h"
 
 namespace {
-
-struct TBenchSurface : TGraphSurface {
-    QImage Picture{501, 256, QImage::Format_RGB32};
-    QImage& Pixels() override { return Picture; }
-    void CanvasChanged() override {}
-};
-
-struct TBenchMemo : TGraphMemo {
-    QStringList Lines;
-    void Clear() override { Lines.clear(); }
-    void AppendLine(const QString& line) override { Lines.append(line); }
-    int LineCount() const override { return static_cast<int>(Lines.size()); }
-    void RemoveFirstLine() override { Lines.removeFirst(); }
-    void ReplaceLines(const QStringList& lines) override { Lines = lines; }
-};
 
 // A velocity graph as the window sets it up, its rings full of a triangle wave, or of a
 // jagged signal that swings across most of the height at every sample.
 struct TBenchGraph {
     bool Jagged = false;
-    TBenchSurface Surface;
+    TImageSurface Surface;
     QPlainTextEdit Edit;
     TPlainTextMemo Memo{&Edit};
     TMyGraph Graph{{&Surface, &Memo, 0.004, 251, 0x008000, 0x0000FF}};
@@ -65,8 +50,8 @@ void BM_RollFrame(benchmark::State& state) {
 BENCHMARK(BM_RollFrame);
 
 void BM_RollFrameWithoutMemoWidget(benchmark::State& state) {
-    TBenchSurface surface;
-    TBenchMemo memo;
+    TImageSurface surface;
+    TLinesMemo memo;
     TMyGraph graph({&surface, &memo, 0.004, 251, 0x008000, 0x0000FF});
     int sample = 0;
     for (auto _ : state) {
@@ -106,8 +91,7 @@ void BM_MemoRollStep(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        memo.AppendLine(QString::asprintf("%d,%d", i, -i));
-        memo.RemoveFirstLine();
+        memo.RollLine(QString::asprintf("%d,%d", i, -i), 251);
         ++i;
     }
     state.counters["lines"] = memo.LineCount();

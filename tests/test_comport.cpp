@@ -246,3 +246,30 @@ TEST(COMPortFailure, AWriteToAHungUpPeerFailsAndLeavesTheLength) {
     EXPECT_EQ(length, 5u);
     EXPECT_FALSE(port.IsOpen());
 }
+
+TEST(COMPortActivity, TellsItsOwnerWhenBytesArriveAndWhenAFailureClosesTheDevice) {
+    TPtyPeer peer;
+    int news = 0;
+    TCOMPort port({}, [&] { ++news; });
+    ASSERT_TRUE(port.Open(Name(peer), 115200));
+    EXPECT_FALSE(port.HasData());
+    EXPECT_EQ(news, 0);
+
+    peer.Write({0x04, 0x00});
+    ASSERT_TRUE(WaitUntil([&] { return news > 0; }));
+    EXPECT_TRUE(port.HasData());
+    uint8_t byte = 0;
+    EXPECT_TRUE(port.Read(&byte));
+    EXPECT_TRUE(port.Read(&byte));
+    EXPECT_FALSE(port.HasData()) << "both bytes taken";
+
+    const int beforeHangUp = news;
+    peer.HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !port.IsOpen(); }));
+    EXPECT_GT(news, beforeHangUp) << "the owner hears of the failure without reading";
+    EXPECT_FALSE(port.HasData());
+
+    const int afterHangUp = news;
+    port.Close();
+    EXPECT_EQ(news, afterHangUp) << "closing on purpose is no news";
+}

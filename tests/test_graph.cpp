@@ -360,6 +360,27 @@ TEST(PlainTextMemo, TypedTextWithoutAFinalBreakCountsAsALine) {
     EXPECT_EQ(edit.toPlainText(), "");
 }
 
+TEST(PlainTextMemo, ARollStepAppendsAndDropsOneFirstLineOnlyWhenOverTheLimit) {
+    const struct {
+        QString Before;
+        QString After;  // after rolling in "9,9" with a limit of 2 lines
+    } cases[] = {
+        {"", "9,9\n"},
+        {"1,1\n", "1,1\n9,9\n"},
+        {"1,1\n2,2\n", "2,2\n9,9\n"},
+        {"1,1\n2,2\n3,3\n", "2,2\n3,3\n9,9\n"},  // a longer memo keeps its length
+        {"typed", "typed\n9,9\n"},
+        {"a\ntyped", "typed\n9,9\n"},
+    };
+    for (const auto& c : cases) {
+        QPlainTextEdit edit;
+        TPlainTextMemo memo(&edit);
+        edit.setPlainText(c.Before);
+        memo.RollLine("9,9", 2);
+        EXPECT_EQ(edit.toPlainText(), c.After) << c.Before.toStdString();
+    }
+}
+
 TEST(PlainTextMemo, RollsUnderAGraphLikeTheLineList) {
     TImageSurface surface;
     QPlainTextEdit edit;

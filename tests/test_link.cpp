@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -228,7 +229,50 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     EXPECT_EQ(form->Rx.RxChecksum, 0x07);
     EXPECT_EQ(form->Rx.RxCount, 0) << "both packets were taken whole";
     EXPECT_EQ(form->RxCommandEdit->text().trimmed().left(4), "0x20");
+    EXPECT_EQ(form->RxChecksumEdit->text().trimmed().left(4), "0x07");
+    EXPECT_EQ(form->BytesInPacketLabel->text(), "5") << "the count as the last byte came";
     EXPECT_TRUE(form->RoverDetected);
+}
+
+// Once drained, a connected link waits for the port instead of ticking every millisecond.
+TEST(LinkConnected, AnIdleLinkStopsTickingAndAPacketWakesItForDispatch) {
+    TPtyPeer peer;
+    TScriptedRover rover(peer, [](const TBytes& packet) {
+        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
+    });
+    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
+    int ticks = 0;
+    QObject::connect(form->ReceiveTimer, &QTimer::timeout, [&] { ++ticks; });
+    PumpEventsFor(200ms);
+    EXPECT_EQ(ticks, 0) << "nothing to do, nothing wakes";
+    EXPECT_FALSE(form->PWMCheckBox->isChecked());
+
+    // The rover reports its motors on: the reply reaches HandleRoverReply.
+    peer.Write({0x12, 0x04, 0x03, 0x00, 0x15});
+    ASSERT_TRUE(WaitUntil([&] { return form->PWMCheckBox->isChecked(); }, Patience));
+    EXPECT_EQ(form->Rx.RxCommand, 0x12);
+    EXPECT_EQ(form->Rx.RxCount, 0);
+    EXPECT_EQ(form->ReceiveTimer->interval(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience))
+        << "drained again, the link waits again";
+}
+
+TEST(LinkLost, AHangUpWhileTheLinkWaitsIsStillNoticed) {
+    TPtyPeer peer;
+    TScriptedRover rover(peer, [](const TBytes& packet) {
+        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
+    });
+    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
+
+    peer.HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !form->PortOpen; }, Patience));
+    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_TRUE(ShowsDetectingLook(*form));
+    EXPECT_TRUE(form->ReceiveTimer->isActive()) << "the search goes on";
 }
 
 TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/AboutBox.h"
+#include "app/FramePacer.h"
 #include "graph/GraphSurface.h"
 #include "graph/MyGraph.h"
 #include "link/COMPort.h"
@@ -24,6 +25,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
 
     BuildLayout();
     BindHandlers();
+    new TFramePacer(this);
     PageControl->setTabVisible(2, Options.ShowPacketsTab);
     AboutBox = new TAboutBox(this);
 
@@ -31,7 +33,8 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     QApplication::setApplicationName(windowTitle());
     Tx.TxLength = 0;
     Rx.RxCount = 0;
-    ComPort = std::make_unique<TCOMPort>([this](const QString& text) { ShowStatus(text); });
+    ComPort = std::make_unique<TCOMPort>([this](const QString& text) { ShowStatus(text); },
+                                         [this] { PortActivity(); });
     PortNames = std::make_unique<TPortNames>();
     OneByteStep = 0;
 

@@ -416,13 +416,21 @@ private:
     void BuildDialogKeys();
 
     // link:
-    void ShowPortOpen();      // pages shown, the two groups enabled, the progress bar hidden
-    void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
+    void ShowPortOpen();        // pages shown, the two groups enabled, the progress bar hidden
+    void StepDetectingBar();    // one step of the detecting bar, wrapping to 0 at its maximum
+    void PortActivity();        // bytes arrived or the port failed: wakes a waiting link
+    bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
 
     // protocol:
     void FlushPacketLog();             // shows the logged rows not yet in PacketList
     QList<QByteArray> PendingLogRows;  // logged rows waiting for the next flush, oldest first
     QTimer* PacketLogTimer = nullptr;  // runs FlushPacketLog; its interval follows the list's cost
+
+    void ShowReceiveWindow(int count);  // the window in the Rx boxes, `count` beside them
+    // While held, ReceivePacket leaves the boxes alone; releasing shows the last window.
+    void HoldReceiveDisplay(bool hold);
+    bool ReceiveDisplayHeld = false;
+    int HeldRxCount = -1;  // the count to show on release; -1: nothing new
 
     // rover:
     // Applies a coefficient read-back reply (ControllerCoefficient 11..16, ReceiverCoefficient

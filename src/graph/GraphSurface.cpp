@@ -8,3 +8,10 @@ QImage& TGraphSurface::Canvas() {
     }
     return Pixels();
 }
+
+void TGraphMemo::RollLine(const QString& line, int maxLines) {
+    AppendLine(line);
+    if (LineCount() > maxLines) {
+        RemoveFirstLine();
+    }
+}

@@ -29,6 +29,9 @@ public:
     virtual void AppendLine(const QString& line) = 0;
     virtual int LineCount() const = 0;
     virtual void RemoveFirstLine() = 0;
+    // The roll display's step: appends the line, then removes the first line once when the memo
+    // holds more than `maxLines`. A memo may do both in one change.
+    virtual void RollLine(const QString& line, int maxLines);
     // Empties the memo and appends these lines, in one step.
     virtual void ReplaceLines(const QStringList& lines) = 0;
 };

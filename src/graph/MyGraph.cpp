@@ -169,10 +169,7 @@ void TMyGraph::RollFrame(bool grid) {
     const int k = (WriteIndex + n - 1) % n;
     Trace1Points[n - 1] = QPoint(PointX(n - 1), Trace1Y(Trace1Samples[k]));
     Trace2Points[n - 1] = QPoint(PointX(n - 1), Trace2Y(Trace2Samples[k]));
-    Memo->AppendLine(DataLine(k));
-    if (Memo->LineCount() > n) {
-        Memo->RemoveFirstLine();
-    }
+    Memo->RollLine(DataLine(k), n);
     DrawTraces();
 }
 

@@ -45,6 +45,13 @@ void TPlainTextMemo::RemoveFirstLine() {
     cursor.removeSelectedText();
 }
 
+void TPlainTextMemo::RollLine(const QString& line, int maxLines) {
+    QTextCursor change(Edit->document());
+    change.beginEditBlock();
+    TGraphMemo::RollLine(line, maxLines);
+    change.endEditBlock();
+}
+
 // One document change instead of one per line: a whole frame costs about what one line does.
 void TPlainTextMemo::ReplaceLines(const QStringList& lines) {
     if (lines.isEmpty()) {

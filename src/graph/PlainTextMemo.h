@@ -19,6 +19,8 @@ public:
     void AppendLine(const QString& line) override;
     int LineCount() const override;
     void RemoveFirstLine() override;
+    // One change of the document: the edit lays out and adjusts its scroll bar once, not twice.
+    void RollLine(const QString& line, int maxLines) override;
     void ReplaceLines(const QStringList& lines) override;
 
     // The memo's text with every line break as CR LF, as it is saved.

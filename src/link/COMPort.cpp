@@ -16,16 +16,23 @@ namespace {
 constexpr qint64 WriteBudgetMs = 1000;
 }  // namespace
 
-TCOMPort::TCOMPort(StatusFunction showStatus)
-    : Port(std::make_unique<QSerialPort>()), StatusPanel(std::move(showStatus)) {
+TCOMPort::TCOMPort(StatusFunction showStatus, ActivityFunction onActivity)
+    : Port(std::make_unique<QSerialPort>()),
+      StatusPanel(std::move(showStatus)),
+      Activity(std::move(onActivity)) {
     // A read or write that fails shows up here, often from the event loop (a hang-up seen by
     // the read notifier). Closing at once also stops the notifier from firing again and again.
     QObject::connect(Port.get(), &QSerialPort::errorOccurred, Port.get(),
                      [this](QSerialPort::SerialPortError error) {
                          if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
-                             Close();
+                             Fail();
                          }
                      });
+    QObject::connect(Port.get(), &QSerialPort::readyRead, Port.get(), [this] {
+        if (Activity) {
+            Activity();
+        }
+    });
 }
 
 TCOMPort::~TCOMPort() {
@@ -103,7 +110,7 @@ void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
     }
     const qint64 queued = Port->write(reinterpret_cast<const char*>(buffer), length);
     if (queued != qint64(length)) {
-        Close();
+        Fail();
         return;
     }
     QElapsedTimer clock;
@@ -120,10 +127,27 @@ void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
     // What the device has not taken in time stays queued in order and leaves as soon as it
     // can: handing it back would send it twice, dropping it would lose it.
     length -= uint32_t(queued);
+    // Waiting for the write may have taken in bytes that arrived meanwhile; the owner hears of
+    // them now rather than with the next arrival, which may never come.
+    if (Activity && Port->bytesAvailable() > 0) {
+        Activity();
+    }
 }
 
 bool TCOMPort::IsOpen() const {
     return PortValid;
+}
+
+bool TCOMPort::HasData() const {
+    return PortValid && Port->bytesAvailable() > 0;
+}
+
+void TCOMPort::Fail() {
+    const bool wasOpen = PortValid;
+    Close();
+    if (wasOpen && Activity) {
+        Activity();
+    }
 }
 
 void TCOMPort::Release() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // One serial device of the operating system at 8N1: opened exclusively, with reads that
-// never block and deliver one byte, and writes that lower the caller's count.
+// never block and deliver one byte, and writes that lower the caller's count. It tells its
+// owner when bytes arrive or the device fails, so that nobody needs to poll it.
 
 #include <QString>
 #include <cstdint>
@@ -14,8 +15,11 @@ class TCOMPort {
 public:
     // Shows one "Comms status: ..." text and pumps events; may be empty (no texts shown).
     using StatusFunction = std::function<void(const QString&)>;
+    // Called from the event loop when bytes have arrived, and whenever a failed read or write
+    // has closed the device; may be empty.
+    using ActivityFunction = std::function<void()>;
 
-    explicit TCOMPort(StatusFunction showStatus = {});
+    explicit TCOMPort(StatusFunction showStatus = {}, ActivityFunction onActivity = {});
     ~TCOMPort();
     TCOMPort(const TCOMPort&) = delete;
     TCOMPort& operator=(const TCOMPort&) = delete;
@@ -28,6 +32,8 @@ public:
     // Writes `length` bytes; on success lowers `length` by the number written.
     void Write(const uint8_t* buffer, uint32_t& length);
     bool IsOpen() const;
+    // True when a Read would deliver a byte now.
+    bool HasData() const;
     // Closes the device for good: an Open in progress (inside a status pump) stops at once.
     void Release();
 
@@ -38,9 +44,11 @@ private:
     bool GetState();
     bool SetState(uint32_t baud);
     bool SetTimeouts();
+    void Fail();  // a read or write failed: close, and tell the owner
 
     std::unique_ptr<QSerialPort> Port;
     bool PortValid = false;
     bool Released = false;
     StatusFunction StatusPanel;
+    ActivityFunction Activity;
 };

@@ -20,28 +20,34 @@ namespace {
 const QString AutoPortName = QStringLiteral("Auto");
 constexpr uint32_t BaudRate = 115200;
 constexpr int SearchInterval = 100;   // ms between ticks until the rover answers
-constexpr int ConnectedInterval = 1;  // ms between ticks once it has
+constexpr int ConnectedInterval = 1;  // ms between ticks once it has, while bytes wait
 constexpr uint8_t StartupCommand = 0x04;
 constexpr uint32_t GreetingWait = 1000;  // ms
 }  // namespace
 
 // Every wait inside a tick pumps events, and the window may close in one of them: from then
 // on the tick touches neither the port nor the list and leaves the timer stopped.
+// Once connected, a tick that leaves nothing waiting does not restart the timer: the link waits
+// for the port to report bytes or a failure (PortActivity), so an idle link costs nothing.
 void TDorvikInterfaceForm::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
     ReceiveTimer->stop();
+    AwaitingPort = false;
     if (!PortOpen) {
         ScanPorts();
     } else if (ComPort->IsOpen()) {
         if (RoverDetected) {
+            // The received-packet boxes show the last window of the batch, not every one.
+            HoldReceiveDisplay(true);
             while (WaitForPacket(0)) {
                 DispatchPacket(PageControl->currentIndex());
                 if (Closing) {
                     return;
                 }
             }
+            HoldReceiveDisplay(false);
         } else {
             GreetRover();
         }
@@ -51,7 +57,21 @@ void TDorvikInterfaceForm::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
+    if (PortOpen && RoverDetected && ComPort->IsOpen() && !ComPort->HasData()) {
+        AwaitingPort = true;
+        return;
+    }
     ReceiveTimer->start();
+}
+
+// The port has news for a link that waits for it: a tick takes it as soon as the event loop
+// is free (not from inside the port's own notification).
+void TDorvikInterfaceForm::PortActivity() {
+    if (AwaitingPort && !Closing) {
+        AwaitingPort = false;
+        QMetaObject::invokeMethod(this, &TDorvikInterfaceForm::ReceiveTimerTimer,
+                                  Qt::QueuedConnection);
+    }
 }
 
 bool TDorvikInterfaceForm::ScanPorts() {

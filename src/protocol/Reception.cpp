@@ -30,15 +30,36 @@ int TDorvikInterfaceForm::ReceivePacket() {
         slid = true;
     }
     if (slid) {
-        // The boxes show the window as it stands; intermediate slides are never painted.
-        QLineEdit* const boxes[5] = {RxCommandEdit, RxParameter1Edit, RxParameter2Edit,
-                                     RxParameter3Edit, RxChecksumEdit};
-        for (int i = 0; i < 5; ++i) {
-            boxes[i]->setText(AnsiToUnicode(ByteDisplayText(Rx.Byte(i))));
+        // The boxes show the window as it stands; intermediate slides are never painted. While
+        // the link drains a batch of packets, they are shown once, when the batch is done.
+        if (ReceiveDisplayHeld) {
+            HeldRxCount = Rx.RxCount;
+        } else {
+            ShowReceiveWindow(Rx.RxCount);
         }
-        BytesInPacketLabel->setText(QString::number(Rx.RxCount));
     }
     return Rx.Test();
+}
+
+void TDorvikInterfaceForm::ShowReceiveWindow(int count) {
+    QLineEdit* const boxes[5] = {RxCommandEdit, RxParameter1Edit, RxParameter2Edit,
+                                 RxParameter3Edit, RxChecksumEdit};
+    // A box whose text stays is left alone: setting a line edit's text lays it out anew.
+    for (int i = 0; i < 5; ++i) {
+        const QString text = AnsiToUnicode(ByteDisplayText(Rx.Byte(i)));
+        if (boxes[i]->text() != text) {
+            boxes[i]->setText(text);
+        }
+    }
+    BytesInPacketLabel->setText(QString::number(count));
+}
+
+void TDorvikInterfaceForm::HoldReceiveDisplay(bool hold) {
+    ReceiveDisplayHeld = hold;
+    if (!hold && HeldRxCount >= 0) {
+        ShowReceiveWindow(HeldRxCount);
+        HeldRxCount = -1;
+    }
 }
 
 // Pumps events and tries to complete the window until a window completes (good or bad) or

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table (Markdown): the micro benchmarks, the end-to-end
+# runs of the window against the simulated rover, the idle costs and the start-up time.
+#
+#   bash bench/run.sh [BUILD_DIR]
+#
+# REPEAT (default 3): runs of each end-to-end figure and repetitions of each micro benchmark;
+# the table shows the median. E2E_SECONDS (default 5): length of each end-to-end run.
+# The figures depend on the machine's load: /proc/loadavg is printed before and after.
+set -euo pipefail
+
+build=${1:-build}
+repeat=${REPEAT:-3}
+seconds=${E2E_SECONDS:-5}
+export QT_QPA_PLATFORM=offscreen
+
+for program in bench_framing bench_dispatch bench_graph e2e_link; do
+    if [ ! -x "$build/bench/$program" ]; then
+        echo "run.sh: $build/bench/$program is missing; build first (make build)" >&2
+        exit 1
+    fi
+done
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+
+rows=()
+row() {
+    rows+=("| $1 | $2 | $3 | $4 |")
+}
+
+# ---- micro: the median of REPEAT repetitions of each benchmark ----
+micro() {
+    "$build/bench/$1" --benchmark_repetitions="$repeat" --benchmark_report_aggregates_only=true \
+        --benchmark_min_time=0.2 --benchmark_color=false --benchmark_counters_tabular=false \
+        2>/dev/null | awk '
+        $1 ~ /_median$/ {
+            name = $1
+            sub(/_median$/, "", name)
+            sub(/\/process_time/, "", name)
+            sub(/\/real_time/, "", name)
+            figure = $2 " " $3 " per iteration"
+            for (i = 7; i <= NF; i++) {
+                if ($i ~ /^(bytes_per_second|items_per_second|line_rates)=/) {
+                    split($i, kv, "=")
+                    unit = kv[1] == "bytes_per_second" ? "B/s" : \
+                           kv[1] == "items_per_second" ? "items/s" : "line rates"
+                    value = kv[2]
+                    sub(/\/s$/, "", value)
+                    figure = figure ", " value " " unit
+                }
+            }
+            print name "\t" figure
+        }'
+}
+for program in bench_framing bench_dispatch bench_graph; do
+    echo "running $program" >&2
+    while IFS=$'\t' read -r name figure; do
+        row "micro $name" "$figure" "" ""
+    done < <(micro "$program")
+done
+
+# ---- end to end: the median of REPEAT runs of each scenario ----
+e2e_lines=()
+e2e() {
+    local scenario=$1 i
+    echo "running e2e $scenario" >&2
+    for ((i = 0; i < repeat; i++)); do
+        e2e_lines+=("$("$build/bench/e2e_link" "$scenario" "$seconds")")
+    done
+}
+# The median of key `$2` over the runs of scenario `$1`.
+median() {
+    printf '%s\n' "${e2e_lines[@]}" | awk -v s="scenario=$1" -v k="$2" '
+        $1 == s { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == k) print kv[2] } }' |
+        sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "?" }'
+}
+# "yes" when `$1 $2 $3` holds (a comparison of two numbers), else "NO".
+met() {
+    awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN {
+        ok = (op == "<=") ? a + 0 <= b + 0 : (op == "==") ? a + 0 == b + 0 : 0
+        print ok ? "yes" : "NO"
+    }'
+}
+
+for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304 idle-silent \
+    idle-connected startup; do
+    e2e "$scenario"
+done
+
+for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304; do
+    sent=$(median "$scenario" sent)
+    dispatched=$(median "$scenario" dispatched)
+    lost=$(median "$scenario" lost)
+    bytes_lost=$(median "$scenario" bytes_lost)
+    row "e2e $scenario: telemetry packets sent / dispatched (lost; bytes lost on the line)" \
+        "$sent / $dispatched ($lost; $bytes_lost)" "none lost" "$(met "$lost" == 0)"
+    thread=$(median "$scenario" thread_cpu)
+    process=$(median "$scenario" process_cpu)
+    case $scenario in
+        roll-1000 | auto-1000) cpu_target="≤ 10 %"; cpu_met=$(met "$thread" "<=" 10) ;;
+        *) cpu_target=""; cpu_met="" ;;
+    esac
+    row "e2e $scenario: CPU of one core, window thread (whole process with the rover)" \
+        "$thread % ($process %)" "$cpu_target" "$cpu_met"
+    p50=$(median "$scenario" p50_ms)
+    p99=$(median "$scenario" p99_ms)
+    max=$(median "$scenario" max_ms)
+    case $scenario in
+        stall-*) latency_target=""; latency_met="" ;;
+        *) latency_target="p99 ≤ 3 ms"; latency_met=$(met "$p99" "<=" 3) ;;
+    esac
+    row "e2e $scenario: dispatch latency p50 / p99 (max)" "$p50 / $p99 ($max) ms" \
+        "$latency_target" "$latency_met"
+    row "e2e $scenario: peak memory (process)" "$(median "$scenario" peak_mb) MB" "" ""
+done
+for scenario in idle-silent idle-connected; do
+    thread=$(median "$scenario" thread_cpu)
+    process=$(median "$scenario" process_cpu)
+    case $scenario in
+        idle-silent) what="greeting a silent rover" ;;
+        *) what="connected, no traffic" ;;
+    esac
+    row "idle, $what: CPU of one core, window thread (whole process)" \
+        "$thread % ($process %)" "≤ 1 %" "$(met "$thread" "<=" 1)"
+done
+shown=$(median startup shown_ms)
+row "start-up: process start to the first painted window" "$shown ms" "≤ 300 ms" \
+    "$(met "$shown" "<=" 300)"
+
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "| What | Figure (median of $repeat) | Target | Met |"
+echo "|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
