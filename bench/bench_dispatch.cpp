@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "QtBenchmarkMain.h"
 #include "app/Controls.h"
 #include "app/DorvikInterfaceForm.h"
 #include "protocol/Packet.h"
@@ -120,14 +121,5 @@ BENCHMARK(BM_DispatchTelemetry)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TheRig.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { TheRig.reset(); });
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include "QtBenchmarkMain.h"
 #include "graph/MyGraph.h"
 #include "graph/PlainTextMemo.h"
 #include "support/GraphFixtures.h"
@@ -101,12 +102,5 @@ BENCHMARK(BM_MemoRollStep);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }
