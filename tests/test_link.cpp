@@ -213,12 +213,21 @@ TEST(LinkGreeting, AnyCompleteAnswerDetectsTheRover) {
     }
 }
 
+namespace {
+// A window given one pty whose rover answers every greeting.
+struct TGreetedLink {
+    TPtyPeer Peer;
+    TScriptedRover Rover{Peer, [](const TBytes& packet) {
+                             return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
+                         }};
+    TWindowUnderTest Form{NamedPorts({Name(Peer)})};
+};
+}  // namespace
+
 TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
-    TPtyPeer peer;
-    TScriptedRover rover(peer, [](const TBytes& packet) {
-        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
-    });
-    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    TGreetedLink link;
+    TPtyPeer& peer = link.Peer;
+    TWindowUnderTest& form = link.Form;
     ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
 
     peer.Write({0x12, 0x03, 0x00, 0x02, 0x13, 0x20, 0x01, 0x34, 0x12, 0x07});
@@ -236,11 +245,9 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
 
 // Once drained, a connected link waits for the port instead of ticking every millisecond.
 TEST(LinkConnected, AnIdleLinkStopsTickingAndAPacketWakesItForDispatch) {
-    TPtyPeer peer;
-    TScriptedRover rover(peer, [](const TBytes& packet) {
-        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
-    });
-    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    TGreetedLink link;
+    TPtyPeer& peer = link.Peer;
+    TWindowUnderTest& form = link.Form;
     ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
     ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
     int ticks = 0;
@@ -260,11 +267,9 @@ TEST(LinkConnected, AnIdleLinkStopsTickingAndAPacketWakesItForDispatch) {
 }
 
 TEST(LinkLost, AHangUpWhileTheLinkWaitsIsStillNoticed) {
-    TPtyPeer peer;
-    TScriptedRover rover(peer, [](const TBytes& packet) {
-        return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
-    });
-    TWindowUnderTest form(NamedPorts({Name(peer)}));
+    TGreetedLink link;
+    TPtyPeer& peer = link.Peer;
+    TWindowUnderTest& form = link.Form;
     ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
     ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
 
