@@ -1,6 +1,7 @@
 // The link timer's tick: search, greet, receive and dispatch.
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
