@@ -1,12 +1,12 @@
 // Program entry: the command line, the main window and the message loop.
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
 #include <exception>
 
+#include "app/CommandLine.h"
 #include "app/DorvikInterfaceForm.h"
 #include "sim/RoverHost.h"
 
@@ -25,35 +25,18 @@ void CentreOnScreen(QWidget& window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral("(build " DORVIK_BUILD_VERSION ")"));
+    const TCommandLine commandLine = ReadCommandLine(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-    QApplication::setApplicationVersion(QStringLiteral("(build " DORVIK_BUILD_VERSION ")"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Ground station of the Dorvik rover over its USB radio link."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption packetsOption(
-        QStringLiteral("packets"),
-        QStringLiteral("Show the engineering Packets page (composer and packet log)."));
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Try exactly this serial port instead of searching; repeat for more."),
-        QStringLiteral("name"));
-    const QCommandLineOption simulateOption(
-        QStringLiteral("simulate"),
-        QStringLiteral("Start a simulated rover on a pseudo-terminal and connect to it."));
-    parser.addOptions({packetsOption, portOption, simulateOption});
-    parser.process(app);
-
     try {
         TFormOptions options;
-        options.ShowPacketsTab = parser.isSet(packetsOption);
-        options.Ports = parser.values(portOption);
+        options.ShowPacketsTab = commandLine.ShowPacketsTab;
+        options.Ports = commandLine.Ports;
 
         TRoverHost rover;
-        if (parser.isSet(simulateOption)) {
+        if (commandLine.Simulate) {
             std::string error;
             if (!rover.Start(&error)) {
                 QTextStream(stderr)

@@ -1,0 +1,16 @@
+#pragma once
+
+// The program's command line, read before any window exists: --help, --version and option
+// errors are answered on the terminal and end the program, with or without a display.
+
+#include <QStringList>
+
+struct TCommandLine {
+    bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
+    QStringList Ports;            // --port NAME...: try exactly these, in this order
+    bool Simulate = false;        // --simulate: a simulated rover on a pseudo-terminal
+};
+
+// Reads the options. Prints the help or the version to standard output and exits 0, or an
+// option error to standard error and exits 1, as command-line programs do.
+TCommandLine ReadCommandLine(int argc, char* argv[]);

@@ -1,0 +1,69 @@
+// The program's command line, run as an operator runs it: the real binary, on a terminal with
+// no display at all.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+// Runs the program with `arguments` where no window system can be reached.
+TRun RunWithoutDisplay(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(DORVIK_PROGRAM), arguments);
+    EXPECT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+    TRun run;
+    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.Err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+struct TCase {
+    QStringList Arguments;
+    int ExitCode;
+    const char* OnOut;  // text the standard output holds; empty: nothing there
+    const char* OnErr;
+};
+
+// --version used to abort (exit 134) without a display: the window system was set up before
+// the command line was read.
+TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
+    const TCase cases[] = {
+        {{QStringLiteral("--version")}, 0, "Dorvik Interface V1.4", ""},
+        {{QStringLiteral("--help")}, 0, "--port <name>", ""},
+        {{QStringLiteral("-h")}, 0, "--simulate", ""},
+        {{QStringLiteral("--bogus")}, 1, "", "dorvik: Unknown option 'bogus'."},
+        {{QStringLiteral("--port")}, 1, "", "dorvik: Missing value after '--port'."},
+        {{QStringLiteral("stray")}, 1, "", "dorvik: Unexpected argument 'stray'."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        const TRun run = RunWithoutDisplay(c.Arguments);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err.toStdString();
+        if (*c.OnOut) {
+            EXPECT_TRUE(run.Out.contains(QLatin1String(c.OnOut))) << run.Out.toStdString();
+        } else {
+            EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        }
+        if (*c.OnErr) {
+            EXPECT_TRUE(run.Err.contains(QLatin1String(c.OnErr))) << run.Err.toStdString();
+        } else {
+            EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+        }
+    }
+}
+
+}  // namespace
