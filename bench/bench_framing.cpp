@@ -43,7 +43,6 @@ public:
         cfmakeraw(&raw);
         tcsetattr(Slave, TCSANOW, &raw);
         Form.ReceiveTimer->stop();
-        Form.PageControl->setTabVisible(2, true);
         Form.PageControl->setCurrentIndex(2);
         Form.PageControl->show();
         Form.show();
@@ -76,7 +75,7 @@ public:
         }
     }
 
-    TDorvikInterfaceForm Form;
+    TDorvikInterfaceForm Form{TFormOptions{.ShowPacketsTab = true}};
     std::vector<uint8_t> Chunk;
 
 private:

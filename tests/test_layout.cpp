@@ -394,14 +394,11 @@ TEST_F(MainWindowLayout, StatusBarStartsDetecting) {
 }
 
 TEST_F(MainWindowLayout, PagesAreHiddenAndThePacketsPageHasNoTab) {
-    EXPECT_EQ(Form.PageControl->count(), 3);
+    EXPECT_EQ(Form.PageControl->count(), 2);
     EXPECT_EQ(Form.PageControl->tabText(0), "Control");
     EXPECT_EQ(Form.PageControl->tabText(1), "Comms");
-    EXPECT_EQ(Form.PageControl->tabText(2), "Packets");
-    EXPECT_EQ(Form.PageControl->widget(2), Form.PacketsTab);
-    EXPECT_TRUE(Form.PageControl->isTabVisible(0));
-    EXPECT_TRUE(Form.PageControl->isTabVisible(1));
-    EXPECT_FALSE(Form.PageControl->isTabVisible(2));
+    EXPECT_EQ(Form.PageControl->indexOf(Form.PacketsTab), -1);
+    EXPECT_FALSE(Form.PacketsTab->isVisible());
     EXPECT_EQ(Form.PageControl->currentIndex(), 0);
 }
 
@@ -518,7 +515,7 @@ TEST_F(MainWindowLayout, EnterAndEscPressTheShowingDefaultAndCancelButtons) {
     };
     const auto packetsPage = [](TForm& f) {
         f.PageControl->show();
-        f.PageControl->setTabVisible(2, true);
+        f.PageControl->addTab(f.PacketsTab, QStringLiteral("Packets"));  // as --packets has it
         f.PageControl->setCurrentIndex(2);
     };
     const TKeyCase cases[] = {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -258,12 +261,47 @@ TEST_F(PacketsPage, WindowStartsWithTheFirstCatalogueEntryLocked) {
     EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
 }
 
-TEST(PacketsTab, IsHiddenUnlessAskedForOnTheCommandLine) {
+// The pages a window shows after `keys` are pressed in its Control page, in order.
+std::vector<QWidget*> PagesAfterKeys(TDorvikInterfaceForm& form,
+                                     const std::vector<QKeyCombination>& keys) {
+    form.PageControl->show();
+    form.PageControl->setCurrentIndex(0);
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ResetPositionBtn->setFocus();
+    std::vector<QWidget*> pages;
+    for (const QKeyCombination key : keys) {
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        pages.push_back(form.PageControl->currentWidget());
+    }
+    return pages;
+}
+
+// Without --packets, Ctrl+Tab pressed twice in the Control page showed the Packets page, and
+// accessibility tools listed its tab as showing.
+TEST(PacketsTab, NoKeyOrAccessibilityToolReachesItUnlessAskedForOnTheCommandLine) {
+    const std::vector<QKeyCombination> keys = {
+        Qt::CTRL | Qt::Key_Tab,      Qt::CTRL | Qt::Key_Tab,      Qt::CTRL | Qt::Key_Tab,
+        Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Backtab,
+        Qt::CTRL | Qt::Key_PageUp,   Qt::CTRL | Qt::Key_PageUp,   Qt::ALT | Qt::Key_P};
     TWindowUnderTest plain;
-    EXPECT_FALSE(plain->PageControl->isTabVisible(2));
+    for (QWidget* page : PagesAfterKeys(*plain, keys)) {
+        EXPECT_NE(page, plain->PacketsTab);
+    }
+    EXPECT_FALSE(plain->PacketsTab->isVisible());
+    QTabBar* tabs = plain->PageControl->tabBar();
+    QAccessibleInterface* tabList = QAccessible::queryAccessibleInterface(tabs);
+    ASSERT_NE(tabList, nullptr);
+    for (int i = 0; i < tabList->childCount(); ++i) {
+        EXPECT_NE(tabList->child(i)->text(QAccessible::Name), "Packets");
+    }
+
     TFormOptions engineering;
     engineering.ShowPacketsTab = true;
     TWindowUnderTest withTab(engineering);
-    EXPECT_TRUE(withTab->PageControl->isTabVisible(2));
-    EXPECT_TRUE(withTab->PageControl->isTabVisible(0));
+    const std::vector<QWidget*> pages =
+        PagesAfterKeys(*withTab, {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_Tab});
+    EXPECT_EQ(pages.back(), withTab->PacketsTab);
+    EXPECT_EQ(withTab->PageControl->indexOf(withTab->PacketsTab), 2);
 }

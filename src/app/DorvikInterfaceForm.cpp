@@ -26,7 +26,13 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     BuildLayout();
     BindHandlers();
     new TFramePacer(this);
-    PageControl->setTabVisible(2, Options.ShowPacketsTab);
+    if (!Options.ShowPacketsTab) {
+        // A hidden tab is still reached by Ctrl+Tab and listed to accessibility tools; without
+        // a tab at all the page is truly out of reach. Its controls go on working unseen.
+        PageControl->removeTab(PageControl->indexOf(PacketsTab));
+        PacketsTab->setParent(this);
+        PacketsTab->hide();
+    }
     AboutBox = new TAboutBox(this);
 
     CurrentPortName.clear();

@@ -93,8 +93,7 @@ void TDorvikInterfaceForm::BuildLayout() {
     BuildControlPage();
     BuildCommsPage();
     BuildPacketsPage();
-    // The engineering page exists but has no tab; the link shows the pages once it runs.
-    PageControl->setTabVisible(2, false);
+    // The link shows the pages once it runs.
     PageControl->setCurrentIndex(0);
     PageControl->hide();
 
