@@ -32,6 +32,12 @@ constexpr int PacketsPerChunk = 200;  // 1000 bytes: well inside the pseudo-term
 // The window on the Packets page, its port open on a pseudo-terminal that the benchmark feeds.
 class TFramingRig {
 public:
+    static TFormOptions PacketsPageOptions() {
+        TFormOptions options;
+        options.ShowPacketsTab = true;
+        return options;
+    }
+
     TFramingRig() {
         char name[256] = {};
         if (openpty(&Master, &Slave, name, nullptr, nullptr) != 0) {
@@ -75,7 +81,7 @@ public:
         }
     }
 
-    TDorvikInterfaceForm Form{TFormOptions{.ShowPacketsTab = true}};
+    TDorvikInterfaceForm Form{PacketsPageOptions()};
     std::vector<uint8_t> Chunk;
 
 private:
