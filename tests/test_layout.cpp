@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -380,6 +381,42 @@ TEST_F(MainWindowLayout, TitleLetterFillsTheGapSoTheTitleReadsAsTheName) {
     EXPECT_GE(Form.SpecialLabel->x(), gapLeft - 1);
     EXPECT_LE(Form.SpecialLabel->geometry().right(), gapRight + 1);
     EXPECT_EQ(Form.SpecialLabel->y(), 6);
+}
+
+// The ink gaps between the letters of "Dorvik" as the title strip shows it, left to right.
+std::vector<int> TitleLetterGaps(QWidget* titlePanel, const QRect& word) {
+    const QImage strip = titlePanel->grab().toImage();
+    std::vector<int> gaps;
+    int lastInk = -1;
+    for (int x = word.left(); x <= word.right(); ++x) {
+        bool ink = false;
+        for (int y = word.top(); y <= word.bottom() && !ink; ++y) {
+            ink = qGray(strip.pixel(x, y)) < 128;
+        }
+        if (ink) {
+            if (lastInk >= 0 && x - lastInk > 1) {
+                gaps.push_back(x - lastInk - 1);
+            }
+            lastInk = x;
+        }
+    }
+    return gaps;
+}
+
+// The "o" sat with 5 px of background on each side where the other letters have 1 to 3 px, so
+// the title read "D orvik".
+TEST_F(MainWindowLayout, TitleLetterSitsAsCloseAsTheOtherLetters) {
+    const QFontMetrics metrics(Form.RoverName->font());
+    const QRect word(Form.RoverName->x(), Form.RoverName->y(),
+                     metrics.horizontalAdvance(QStringLiteral("Dorvik")), metrics.height());
+    const std::vector<int> gaps = TitleLetterGaps(Form.TitlePanel, word);
+    // Letters whose ink touches ("rv" in some fonts) count as one.
+    ASSERT_GE(gaps.size(), 3u) << "D, o and r as separate letters: "
+                               << ::testing::PrintToString(gaps);
+    const int widestOther = *std::max_element(gaps.begin() + 2, gaps.end());
+    EXPECT_LE(gaps[0], widestOther + 1) << "between D and o";
+    EXPECT_LE(gaps[1], widestOther + 1) << "between o and r";
+    EXPECT_GE(std::min(gaps[0], gaps[1]), 1) << "the o touches a neighbour";
 }
 
 TEST_F(MainWindowLayout, StatusBarStartsDetecting) {

@@ -112,24 +112,22 @@ void TDorvikInterfaceForm::BuildTitle() {
     titleFont.setPixelSize(24);
     titleFont.setBold(true);
     const QFontMetricsF metrics(titleFont);
-    const QString title = QStringLiteral("D   rvik: Detecting");
+    const QString letter = QStringLiteral("o");
 
-    RoverName = new QLabel(title, TitlePanel);
+    // The title's three spaces are drawn as wide as the "o" that lies over them, so that the
+    // two labels set the name as the font sets "Dorvik".
+    RoverName = new TTitleLabel(QStringLiteral("D   rvik: Detecting"), letter, TitlePanel);
     RoverName->setObjectName(QStringLiteral("RoverName"));
     RoverName->setFont(titleFont);
     const int timePanelLeft = ClientWidth - 80;
     RoverName->setGeometry(16, 6, timePanelLeft - 16 - 8, std::ceil(metrics.height()));
 
-    // The "o" fills the middle of the three-space gap after the "D", so the two labels read
-    // as the product's name.
-    const qreal gapLeft = metrics.horizontalAdvance(QStringLiteral("D"));
-    const qreal gapWidth = metrics.horizontalAdvance(QStringLiteral("D   ")) - gapLeft;
-    const qreal letterWidth = metrics.horizontalAdvance(QStringLiteral("o"));
-    SpecialLabel = new TDblClickLabel(QStringLiteral("o"), TitlePanel);
+    SpecialLabel = new TDblClickLabel(letter, TitlePanel);
     SpecialLabel->setObjectName(QStringLiteral("SpecialLabel"));
     SpecialLabel->setFont(titleFont);
-    SpecialLabel->setGeometry(std::lround(16 + gapLeft + (gapWidth - letterWidth) / 2), 6,
-                              std::ceil(letterWidth), std::ceil(metrics.height()));
+    SpecialLabel->setGeometry(std::lround(16 + metrics.horizontalAdvance(QStringLiteral("D"))), 6,
+                              std::ceil(metrics.horizontalAdvance(letter)),
+                              std::ceil(metrics.height()));
 
     TimePanel = new QWidget(TitlePanel);
     TimePanel->setObjectName(QStringLiteral("TimePanel"));
