@@ -1,6 +1,9 @@
 // The serial port over a real pseudo-terminal: opening, exclusivity, reads, writes, failures.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +24,11 @@ QString Name(const TPtyPeer& peer) {
 // A port whose status texts are recorded, as the status bar would show them.
 struct TRecordedPort {
     QStringList Texts;
-    TCOMPort Port{[this](const QString& text) { Texts << text; }};
+    QString Detail;  // the last detail given
+    TCOMPort Port{[this](const QString& text, const QString& detail) {
+        Texts << text;
+        Detail = detail;
+    }};
 };
 
 const QStringList SuccessTexts = {
@@ -76,6 +83,85 @@ TEST(COMPortOpen, MissingOrEmptyNamesWaitForTheDevice) {
     }
 }
 
+struct TFailureCase {
+    const char* What;
+    QString Device;
+    const char* Status;
+    const char* Detail;  // a part of the detail
+};
+
+// Every failure read "Waiting for device...": an operator outside the dialout group never
+// learnt why the port would not open.
+TEST(COMPortOpen, SaysWhyADeviceCannotBeOpened) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    TPtyPeer held;
+    TCOMPort holder;
+    ASSERT_TRUE(holder.Open(Name(held), 115200));
+
+    const TFailureCase cases[] = {
+        {"a missing device", QStringLiteral("/dev/dorvik-no-such-device"),
+         "Comms status: Waiting for device...", "does not exist"},
+        {"no name", QString(), "Comms status: Waiting for device...", "No port name"},
+        {"a regular file", file, "Comms status: Not a serial port", "is not a serial port"},
+        {"a folder", dir.path(), "Comms status: Not a serial port", "is not a serial port"},
+        {"a device that is no terminal", QStringLiteral("/dev/null"),
+         "Comms status: Not a serial port", "is not a serial port"},
+        {"a port another program holds", Name(held), "Comms status: Port in use",
+         "another program is using it"},
+    };
+    for (const TFailureCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TRecordedPort recorded;
+        EXPECT_FALSE(recorded.Port.Open(c.Device, 115200));
+        EXPECT_EQ(recorded.Texts, QStringList({"Comms status: Opening port...", c.Status}));
+        EXPECT_TRUE(recorded.Detail.contains(QLatin1String(c.Detail)))
+            << recorded.Detail.toStdString();
+        if (!c.Device.isEmpty()) {
+            EXPECT_TRUE(recorded.Detail.contains(c.Device)) << "names the device";
+        }
+        EXPECT_FALSE(recorded.Port.IsOpen());
+    }
+}
+
+// A user who may not open the device (mode 000; root may open anything, so the check runs
+// as an unprivileged user in a child process).
+TEST(COMPortOpen, APortTheUserMayNotOpenSaysPermissionDeniedWithTheDialoutHint) {
+    TPtyPeer peer;
+    ASSERT_EQ(::chmod(peer.SlaveName().c_str(), 0), 0);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(2);
+        }
+        TRecordedPort recorded;
+        const bool opened = recorded.Port.Open(Name(peer), 115200);
+        const QByteArray report = (recorded.Texts.join('|') + '#' + recorded.Detail).toUtf8();
+        const bool written =
+            ::write(pipe[1], report.constData(), size_t(report.size())) == report.size();
+        ::_exit(!opened && written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    QByteArray report;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) > 0;) {
+        report.append(chunk, n);
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    const QStringList parts = QString::fromUtf8(report).split('#');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0], "Comms status: Opening port...|Comms status: Permission denied");
+    EXPECT_TRUE(parts[1].contains(Name(peer))) << parts[1].toStdString();
+    EXPECT_TRUE(parts[1].contains("dialout")) << parts[1].toStdString();
+}
+
 TEST(COMPortOpen, WithoutAStatusPanelGivesTheSameResults) {
     TPtyPeer peer;
     TCOMPort port;
@@ -95,7 +181,9 @@ TEST(COMPortOpen, HoldsTheDeviceExclusivelyUnderAnyNameUntilClosed) {
     for (const QString& name : {Name(peer), link}) {
         TRecordedPort second;
         EXPECT_FALSE(second.Port.Open(name, 115200)) << name.toStdString();
-        EXPECT_EQ(second.Texts, NoDeviceTexts) << name.toStdString();
+        EXPECT_EQ(second.Texts,
+                  QStringList({"Comms status: Opening port...", "Comms status: Port in use"}))
+            << name.toStdString();
     }
     EXPECT_TRUE(first.IsOpen());
 
@@ -127,7 +215,7 @@ TEST(COMPortOpen, ReleaseDuringAStatusTextStopsTheOpenAndFreesTheDevice) {
         TPtyPeer peer;
         QStringList texts;
         TCOMPort* self = nullptr;
-        TCOMPort port([&](const QString& text) {
+        TCOMPort port([&](const QString& text, const QString&) {
             texts << text;
             if (text == step) {
                 self->Release();

@@ -291,6 +291,9 @@ TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {
     TWindowUnderTest form(NamedPorts({link}));
     ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + link);
+    // The panel keeps its width and cut long names short; its tooltip gives the whole name.
+    EXPECT_EQ(form->StatusPanels[0]->width(), 110);
+    EXPECT_EQ(form->StatusPanels[0]->toolTip(), "Comms port: " + link);
 
     peer->HangUp();
     ASSERT_TRUE(WaitUntil([&] { return !form->PortOpen; }, Patience));

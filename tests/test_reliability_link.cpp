@@ -20,6 +20,7 @@
 #include "graph/MyGraph.h"
 #include "link/COMPort.h"
 #include "sim/RoverHost.h"
+#include "support/CapturedStderr.h"
 #include "support/Pty.h"
 #include "support/WindowFixture.h"
 
@@ -190,6 +191,7 @@ TEST(PortHeldElsewhere, IsWaitedForOnEverySearchAndTakenOnceFreed) {
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
+        TCapturedStderr stderrText;
         TWindowUnderTest window(NamedPorts({name}));
         Form& f = *window;
         int tries = 0;
@@ -208,8 +210,11 @@ TEST(PortHeldElsewhere, IsWaitedForOnEverySearchAndTakenOnceFreed) {
         EXPECT_FALSE(f.PortOpen);
         EXPECT_FALSE(f.ComPort->IsOpen());
         ASSERT_TRUE(WaitUntil(
-            [&] { return f.StatusPanels[1]->text() == "Comms status: Waiting for device..."; },
-            Patience));
+            [&] { return f.StatusPanels[1]->text() == "Comms status: Port in use"; }, Patience));
+        EXPECT_EQ(f.StatusPanels[1]->toolTip(),
+                  QStringLiteral("Cannot open %1: another program is using it.").arg(name));
+        EXPECT_EQ(stderrText.Text().count("another program is using it"), 1)
+            << "told once, not once per search";
         EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: Auto");
 
         ::close(held);

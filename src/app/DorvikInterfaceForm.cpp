@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/AboutBox.h"
 #include "app/FramePacer.h"
@@ -39,8 +40,9 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     QApplication::setApplicationName(windowTitle());
     Tx.TxLength = 0;
     Rx.RxCount = 0;
-    ComPort = std::make_unique<TCOMPort>([this](const QString& text) { ShowStatus(text); },
-                                         [this] { PortActivity(); });
+    ComPort = std::make_unique<TCOMPort>(
+        [this](const QString& text, const QString& detail) { ShowStatus(text, detail); },
+        [this] { PortActivity(); });
     PortNames = std::make_unique<TPortNames>();
     OneByteStep = 0;
 
@@ -96,7 +98,14 @@ void TDorvikInterfaceForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TDorvikInterfaceForm::ShowStatus(const QString& text) {
+// The panel is too narrow for the reasons a port cannot be opened: they are its tooltip, and
+// each new one is also told on standard error.
+void TDorvikInterfaceForm::ShowStatus(const QString& text, const QString& detail) {
     StatusPanels[1]->setText(text);
+    StatusPanels[1]->setToolTip(detail.isEmpty() ? text : detail);
+    if (!detail.isEmpty() && detail != LastStatusDetail) {
+        LastStatusDetail = detail;
+        std::fprintf(stderr, "dorvik: %s\n", qPrintable(detail));
+    }
     QCoreApplication::processEvents();
 }

@@ -401,7 +401,9 @@ private:
     // Layout (src/app/Layout*.cpp): creates every control and binds every handler.
     void BuildLayout();
     void BindHandlers();
-    void ShowStatus(const QString& text);  // status panel 1, then pump events
+    // Status panel 1 and its tooltip, then pump events.
+    void ShowStatus(const QString& text, const QString& detail);
+    QString LastStatusDetail;  // the last reason told on standard error
 
     // ---- Private helpers by subsystem (each subsystem adds below its own line) ----
     // app:

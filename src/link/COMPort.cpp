@@ -47,8 +47,8 @@ bool TCOMPort::Open(const QString& name, uint32_t baud) {
     if (!ShowStatus(QStringLiteral("Comms status: Opening port..."))) {
         return false;
     }
-    if (!OpenDevice(name)) {
-        ShowStatus(QStringLiteral("Comms status: Waiting for device..."));
+    if (const std::optional<TOpenFailure> failure = OpenDevice(name)) {
+        ShowStatus(StatusText(*failure), DetailText(*failure));
         return false;
     }
     if (!ShowStatus(QStringLiteral("Comms status: Getting state..."))) {
@@ -78,7 +78,11 @@ bool TCOMPort::Open(const QString& name, uint32_t baud) {
         ShowStatus(QStringLiteral("Comms status: Cannot set the time outs"));
         return false;
     }
-    return ShowStatus(QStringLiteral("Comms status: OK")) && PortValid;
+    return ShowStatus(QStringLiteral("Comms status: OK"),
+                      QStringLiteral("%1 is open at %2 baud, 8 data bits, no parity, one stop bit.")
+                          .arg(name)
+                          .arg(baud)) &&
+           PortValid;
 }
 
 void TCOMPort::Close() {
@@ -155,30 +159,30 @@ void TCOMPort::Release() {
     Close();
 }
 
-bool TCOMPort::ShowStatus(const QString& text) {
+bool TCOMPort::ShowStatus(const QString& text, const QString& detail) {
     if (StatusPanel) {
-        StatusPanel(text);
+        StatusPanel(text, detail);
     }
     return !Released;
 }
 
-bool TCOMPort::OpenDevice(const QString& name) {
+std::optional<TOpenFailure> TCOMPort::OpenDevice(const QString& name) {
     if (name.isEmpty()) {
-        return false;
+        return TOpenFailure{TOpenProblem::Missing, name, {}};
     }
     Port->setPortName(name);
     if (!Port->open(QIODevice::ReadWrite)) {
-        return false;
+        return DiagnoseOpenFailure(name, Port->error(), Port->errorString());
     }
 #ifndef Q_OS_WIN
     // The lock file and TIOCEXCL do not keep out a second opener running as root or using
     // another name (a symbolic link) for the same device; a lock on the device itself does.
     if (flock(int(Port->handle()), LOCK_EX | LOCK_NB) != 0) {
         Close();
-        return false;
+        return TOpenFailure{TOpenProblem::Busy, name, {}};
     }
 #endif
-    return true;
+    return std::nullopt;
 }
 
 bool TCOMPort::GetState() {

@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "link/OpenFailure.h"
 
 class QSerialPort;
 
 class TCOMPort {
 public:
-    // Shows one "Comms status: ..." text and pumps events; may be empty (no texts shown).
-    using StatusFunction = std::function<void(const QString&)>;
+    // Shows one "Comms status: ..." text and pumps events; `detail` tells the whole story where
+    // there is more to say (why a device cannot be opened), else it is empty. May be empty (no
+    // texts shown).
+    using StatusFunction = std::function<void(const QString& text, const QString& detail)>;
     // Called from the event loop when bytes have arrived, and whenever a failed read or write
     // has closed the device; may be empty.
     using ActivityFunction = std::function<void()>;
@@ -39,8 +44,9 @@ public:
 
 private:
     // Shows the text; false when the port was released meanwhile (Open must stop).
-    bool ShowStatus(const QString& text);
-    bool OpenDevice(const QString& name);
+    bool ShowStatus(const QString& text, const QString& detail = {});
+    // Nothing when the device is open, else why it is not.
+    std::optional<TOpenFailure> OpenDevice(const QString& name);
     bool GetState();
     bool SetState(uint32_t baud);
     bool SetTimeouts();

@@ -116,7 +116,9 @@ void TDorvikInterfaceForm::FindPortNames() {
 
 void TDorvikInterfaceForm::SetPortName(const QString& name) {
     CurrentPortName = name;
+    // The panel keeps its width; a long device name is read whole in its tooltip.
     StatusPanels[0]->setText(QStringLiteral("Comms port: ") + name);
+    StatusPanels[0]->setToolTip(StatusPanels[0]->text());
     if (name == AutoPortName) {
         PortOpen = false;
         ShowDetecting();
