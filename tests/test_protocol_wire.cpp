@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "protocol/Packet.h"
 #include "protocol/PacketText.h"
@@ -237,4 +241,72 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     EXPECT_EQ(rig.ReadWire(100), queued);
     EXPECT_EQ(rig.Window.Dialogs.Messages.size(), 10u);
     EXPECT_EQ(form.Tx.TxLength, 0u);
+}
+
+// A rover that stopped reading froze the window: every packet's write waited up to a second for
+// the device, and the bytes piled up in the port's own buffer without the overflow box ever
+// showing. Now the window goes on at once, the bytes the device has not taken count toward the
+// 100-byte buffer, and once the rover reads again the accepted bytes arrive once, in order.
+TEST(TransmitBuffer, ARoverThatStopsReadingFillsTheBufferWithoutFreezingTheWindow) {
+    using namespace std::chrono;
+    TProtocolRig rig;
+    TDorvikInterfaceForm& form = *rig.Window;
+    ASSERT_TRUE(rig.OpenPort());
+    form.RoverDetected = true;
+    form.PageControl->show();
+    const size_t filler = rig.Peer.FillLine(0xEE);
+    ASSERT_GT(filler, 0u);
+
+    // The operator clicks Reset Position every 100 ms for 10 s; a heartbeat timer shows how
+    // long the event loop was ever held.
+    const auto packet = Packet::Make(0x20, 'b', 0, 0).Bytes();
+    int clicks = 0;
+    milliseconds slowestClick{0};
+    milliseconds longestHold{0};
+    auto lastBeat = steady_clock::now();
+    QTimer heartbeat;
+    heartbeat.setInterval(10);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const auto now = steady_clock::now();
+        longestHold = std::max(longestHold, duration_cast<milliseconds>(now - lastBeat));
+        lastBeat = now;
+    });
+    QTimer operatorClicks;
+    operatorClicks.setInterval(100);
+    QObject::connect(&operatorClicks, &QTimer::timeout, [&] {
+        const auto before = steady_clock::now();
+        QTest::mouseClick(form.ResetPositionBtn, Qt::LeftButton);
+        slowestClick =
+            std::max(slowestClick, duration_cast<milliseconds>(steady_clock::now() - before));
+        ++clicks;
+    });
+    heartbeat.start();
+    operatorClicks.start();
+    PumpEventsFor(seconds(10));
+    operatorClicks.stop();
+    heartbeat.stop();
+
+    std::printf("stalled 10 s: %d clicks, slowest %lld ms, event loop held at most %lld ms\n",
+                clicks, static_cast<long long>(slowestClick.count()),
+                static_cast<long long>(longestHold.count()));
+    EXPECT_LT(slowestClick, milliseconds(250)) << "a click is answered at once";
+    EXPECT_LT(longestHold, milliseconds(250)) << "the window stays responsive";
+    ASSERT_GT(clicks, 40);
+    const size_t refused = rig.Window.Dialogs.Messages.size();
+    EXPECT_GT(refused, 0u) << "the full buffer is reported";
+    for (const auto& message : rig.Window.Dialogs.Messages) {
+        EXPECT_EQ(message.Text, "Send buffer overflow");
+    }
+    EXPECT_LE(form.ComPort->BytesToWrite() + form.Tx.TxLength, 100u);
+
+    // The rover reads again: the filler, then every byte that was not refused, once, in order.
+    Bytes expected(filler, 0xEE);
+    const size_t accepted = size_t(clicks) * 5 - refused;
+    for (size_t i = 0; i < accepted; ++i) {
+        expected.push_back(packet[i % 5]);
+    }
+    EXPECT_EQ(rig.ReadWire(expected.size()), expected);
+    PumpEventsFor(milliseconds(100));
+    EXPECT_TRUE(rig.Peer.ReadAvailable().empty()) << "nothing twice";
+    EXPECT_TRUE(form.ComPort->IsOpen());
 }

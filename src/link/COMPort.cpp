@@ -1,20 +1,15 @@
 #include "link/COMPort.h"
 
-#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSignalBlocker>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/file.h>
 #include <termios.h>
 #endif
-
-namespace {
-// A write blocks at most this long for the device to take the bytes.
-constexpr qint64 WriteBudgetMs = 1000;
-}  // namespace
 
 TCOMPort::TCOMPort(StatusFunction showStatus, ActivityFunction onActivity)
     : Port(std::make_unique<QSerialPort>()),
@@ -108,34 +103,37 @@ bool TCOMPort::Read(uint8_t* buffer) {
     return true;
 }
 
+// Hands the bytes to the port and has it write what the device takes now; the rest leaves
+// from the event loop, in order, as the device takes it. The window thread never waits here.
 void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
     if (!PortValid) {
         return;
     }
-    const qint64 queued = Port->write(reinterpret_cast<const char*>(buffer), length);
-    if (queued != qint64(length)) {
+    if (Port->write(reinterpret_cast<const char*>(buffer), length) != qint64(length)) {
         Fail();
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (PortValid && Port->bytesToWrite() > 0) {
-        const qint64 left = WriteBudgetMs - clock.elapsed();
-        if (left <= 0 || !Port->waitForBytesWritten(int(left))) {
-            break;  // out of time, or failed (then the port is closed already)
-        }
+    if (DeviceHasRoom()) {
+        Port->flush();
     }
-    if (!PortValid) {
-        return;
+    if (PortValid) {
+        length = 0;
     }
-    // What the device has not taken in time stays queued in order and leaves as soon as it
-    // can: handing it back would send it twice, dropping it would lose it.
-    length -= uint32_t(queued);
-    // Waiting for the write may have taken in bytes that arrived meanwhile; the owner hears of
-    // them now rather than with the next arrival, which may never come.
-    if (Activity && Port->bytesAvailable() > 0) {
-        Activity();
-    }
+}
+
+// Asked of a device with nothing to take, the port's flush fails as if the device were gone;
+// the port then writes from the event loop once the device has room again.
+bool TCOMPort::DeviceHasRoom() const {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    pollfd device{int(Port->handle()), POLLOUT, 0};
+    return ::poll(&device, 1, 0) == 1 && (device.revents & POLLOUT) != 0;
+#endif
+}
+
+uint32_t TCOMPort::BytesToWrite() const {
+    return PortValid ? uint32_t(Port->bytesToWrite()) : 0;
 }
 
 bool TCOMPort::IsOpen() const {
@@ -212,7 +210,8 @@ bool TCOMPort::SetTimeouts() {
         return false;
     }
 #ifdef Q_OS_WIN
-    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, DWORD(WriteBudgetMs)};
+    // No write time-out: a write waits in the background for as long as the device needs.
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
     return SetCommTimeouts(Port->handle(), &timeouts) != 0;
 #else
     const int fd = int(Port->handle());

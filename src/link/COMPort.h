@@ -1,7 +1,7 @@
 #pragma once
 
-// One serial device of the operating system at 8N1: opened exclusively, with reads that
-// never block and deliver one byte, and writes that lower the caller's count. It tells its
+// One serial device of the operating system at 8N1: opened exclusively, with reads and writes
+// that never block: a read delivers one byte, a write hands its bytes over. It tells its
 // owner when bytes arrive or the device fails, so that nobody needs to poll it.
 
 #include <QString>
@@ -34,8 +34,12 @@ public:
     void Close();
     // True when exactly one byte was stored. Never blocks.
     bool Read(uint8_t* buffer);
-    // Writes `length` bytes; on success lowers `length` by the number written.
+    // Takes `length` bytes for the device without waiting for it: on success `length` becomes
+    // 0 and the bytes leave in order as fast as the device takes them. On a closed port, or
+    // when the write fails (the port then closes), `length` is unchanged.
     void Write(const uint8_t* buffer, uint32_t& length);
+    // Bytes taken by Write that the device has not taken yet.
+    uint32_t BytesToWrite() const;
     bool IsOpen() const;
     // True when a Read would deliver a byte now.
     bool HasData() const;
@@ -50,7 +54,8 @@ private:
     bool GetState();
     bool SetState(uint32_t baud);
     bool SetTimeouts();
-    void Fail();  // a read or write failed: close, and tell the owner
+    void Fail();                 // a read or write failed: close, and tell the owner
+    bool DeviceHasRoom() const;  // the device would take a byte now
 
     std::unique_ptr<QSerialPort> Port;
     bool PortValid = false;

@@ -12,8 +12,10 @@ void ShowByte(QLineEdit* box, uint8_t b) {
 }
 }  // namespace
 
+// Bytes the device has not taken yet count toward the buffer, so a link that stops reading
+// fills it and the operator is told, instead of bytes piling up unseen.
 void TDorvikInterfaceForm::PushByte(uint8_t b) {
-    if (!Tx.Push(b)) {
+    if (!Tx.Push(b, Closing ? 0 : ComPort->BytesToWrite())) {
         Dialogs().ShowMessage(this, QStringLiteral("Error"),
                               QStringLiteral("Send buffer overflow"));
     }

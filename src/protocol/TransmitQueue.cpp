@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-bool TTransmitQueue::Push(uint8_t b) {
-    if (TxLength >= Capacity) {
+bool TTransmitQueue::Push(uint8_t b, uint32_t inFlight) {
+    if (TxLength + inFlight >= Capacity) {
         return false;
     }
     TxBuffer[TxLength++] = b;

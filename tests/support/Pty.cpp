@@ -55,6 +55,30 @@ std::vector<uint8_t> TPtyPeer::ReadAvailable() {
     return bytes;
 }
 
+size_t TPtyPeer::FillLine(uint8_t filler) {
+    const int flags = fcntl(SlaveKeeper, F_GETFL);
+    fcntl(SlaveKeeper, F_SETFL, flags | O_NONBLOCK);
+    const std::vector<uint8_t> chunk(4096, filler);
+    size_t written = 0;
+    // The kernel moves what was written on into the reading side's own buffer a moment later,
+    // making room again; the line is full once that has stopped happening.
+    for (int quietRounds = 0; quietRounds < 3;) {
+        size_t round = 0;
+        for (ssize_t n; (n = ::write(SlaveKeeper, chunk.data(), chunk.size())) != 0;) {
+            if (n > 0) {
+                round += static_cast<size_t>(n);
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+        written += round;
+        quietRounds = round == 0 ? quietRounds + 1 : 0;
+        usleep(20000);
+    }
+    fcntl(SlaveKeeper, F_SETFL, flags);
+    return written;
+}
+
 void TPtyPeer::HangUp() {
     if (Master >= 0) {
         close(Master);

@@ -19,6 +19,10 @@ public:
     void Write(const std::vector<uint8_t>& bytes);
     // Reads whatever the program has written so far, without waiting.
     std::vector<uint8_t> ReadAvailable();
+    // Fills the line toward this end until it holds no more, as a peer that has stopped
+    // reading leaves it: what the program writes then waits. Returns the bytes written (each
+    // `filler`); ReadAvailable gives them back first.
+    size_t FillLine(uint8_t filler);
     // Hangs up: closes the master, so the program's next read or write fails.
     void HangUp();
     bool IsOpen() const { return Master >= 0; }
