@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build run test test-asan bench fuzz fuzz-corpus format clean
+.PHONY: setup build run test test-asan package bench fuzz fuzz-corpus format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package $(BUILD)/dorvik_<version>_<arch>.deb (CPack; cmake/Package.cmake).
+package: build
+	cmake --build $(BUILD) --target package
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDORVIK_SANITIZE=ON -DDORVIK_BENCH=OFF

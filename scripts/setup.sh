@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the project needs, only when some are missing: the build,
 # the tests (GoogleTest, Qt's test module), the benchmarks, the fuzzer and the sanitizer runs
 # (clang with its runtimes; llvm for llvm-symbolizer, which names the lines of a report), the
-# fonts of the screenshots and Xvfb.
+# fonts of the screenshots and Xvfb, and the Debian package with the checks of its installed
+# files (dpkg-dev and file for CPack's dependency scan, desktop-file-utils, appstream, man-db).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev llvm
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick
+    dpkg-dev file desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

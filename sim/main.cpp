@@ -40,7 +40,8 @@ const char* const Usage =
     "  --hangup-for SECONDS     stay hung up this long (default 2), then come back on\n"
     "                           a new pseudo-terminal behind the same link\n"
     "\n"
-    "  --help                   show this text\n";
+    "  --help                   show this text\n"
+    "  --version                show the version\n";
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "dorvik-rover-sim: %s\n%s", message.c_str(), Usage);
@@ -85,6 +86,9 @@ int main(int argc, char* argv[]) {
         };
         if (a == "--help" || a == "-h") {
             std::fputs(Usage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::puts("dorvik-rover-sim (build " DORVIK_BUILD_VERSION ")");
             return 0;
         } else if (a == "--link") {
             options.LinkPath = value();
