@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,11 +21,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
+#include "support/FileSizeLimit.h"
 #include "support/Pty.h"
 #include "support/WindowFixture.h"
 
@@ -61,27 +60,6 @@ private:
         syscall(SYS_capset, &header, caps.data());
     }
     TCaps Saved;
-};
-
-// While alive, no file of this process may grow beyond `bytes`: a full file system as the
-// writer sees it (EFBIG instead of the signal).
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Saved);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-
-private:
-    rlimit Saved{};
-    void (*OldHandler)(int) = nullptr;
 };
 
 bool CanCreateIn(const QString& folder) {

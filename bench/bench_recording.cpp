@@ -1,0 +1,107 @@
+// What recording costs the link: one read or write recorded in the session file and one
+// telemetry row in the CSV, and how fast a session file is read back, as the conversion
+// without a window reads it. The recordings write to /dev/null, so that the figures are the
+// work done on the link's thread (formatting, and the system call that takes each full buffer)
+// and not the disk's. The line carries at most 11,520 bytes/s, about 2,300 packets/s.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <numbers>
+
+#include "QtBenchmarkMain.h"
+#include "recording/SessionReader.h"
+#include "recording/SessionWriter.h"
+#include "recording/TelemetryCsv.h"
+
+namespace {
+
+// One recorded read of state.range(0) bytes, telemetry-like.
+void BM_SessionRecord(benchmark::State& state) {
+    TSessionWriter writer;
+    QString reason;
+    if (!writer.Open(QStringLiteral("/dev/null"), reason)) {
+        state.SkipWithError(reason.toStdString().c_str());
+        return;
+    }
+    QByteArray bytes(state.range(0), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bytes[i] = char(0x10 + i * 37);
+    }
+    for (auto _ : state) {
+        writer.Record(TSessionDirection::Rx, bytes);
+    }
+    writer.Close();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionRecord)->ArgName("bytes")->Arg(5)->Arg(64)->Unit(benchmark::kNanosecond);
+
+// One telemetry row with every value.
+void BM_TelemetryCsvRow(benchmark::State& state) {
+    TTelemetryCsvWriter writer;
+    QString reason;
+    if (!writer.Open(QStringLiteral("/dev/null"), reason)) {
+        state.SkipWithError(reason.toStdString().c_str());
+        return;
+    }
+    TTelemetryRow row;
+    row.RefVelocity = 1200;
+    row.Velocity = -1187;
+    row.RefPosition = 30000;
+    row.Position = 29876;
+    row.Frequency1 = 1250;
+    row.Amplitude1 = 97;
+    row.Phase1 = 2.4980915447965089;
+    row.Frequency2 = 2500;
+    row.Amplitude2 = 181;
+    row.Phase2 = -std::numbers::pi;
+    for (auto _ : state) {
+        row.Time = writer.Elapsed();
+        writer.Write(row);
+    }
+    writer.Close();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TelemetryCsvRow)->Unit(benchmark::kNanosecond);
+
+// Reading a session of 100,000 five-byte reads (3.1 MB) from the start to the end.
+void BM_SessionRead(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("session.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the session");
+            return;
+        }
+        file.write("# dorvik session 1\n");
+        for (int i = 0; i < 100'000; ++i) {
+            file.write(QByteArray::number(i * 0.000434, 'f', 6) + " rx 10 01 " +
+                       QByteArray::number(i & 0xFF, 16).rightJustified(2, '0') + " 03 fb\n");
+        }
+    }
+    const qint64 fileBytes = QFile(path).size();
+    int64_t events = 0;
+    for (auto _ : state) {
+        TSessionReader reader;
+        QString error;
+        TSessionEvent event;
+        if (!reader.Open(path, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        while (reader.Next(event, error) == TSessionReader::TStep::Event) {
+            ++events;
+        }
+    }
+    state.SetItemsProcessed(events);
+    state.SetBytesProcessed(fileBytes * int64_t(state.iterations()));
+}
+BENCHMARK(BM_SessionRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunQtBenchmarks(argc, argv);
+}

@@ -1,0 +1,218 @@
+// Playing a session back: the rover's bytes at the recorded pace times the speed, coalesced
+// when due together, the program's own bytes counted and not played, and the end of the file
+// (or a bad line) told once, last.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "recording/SessionPlayer.h"
+#include "support/FakeClock.h"
+#include "support/FileBytes.h"
+#include "support/Pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::microseconds;
+using std::chrono::nanoseconds;
+
+struct TEmission {
+    QByteArray Bytes;
+    microseconds RecordedAt;
+    bool operator==(const TEmission&) const = default;
+};
+
+void PrintTo(const TEmission& e, std::ostream* out) {
+    *out << e.Bytes.toHex(' ').toStdString() << " @" << e.RecordedAt.count() << "us";
+}
+
+// A player on a session file of the test's folder, and what it emitted.
+class SessionPlayback : public ::testing::Test {
+protected:
+    // Writes `lines` after the first line and opens a player at `speed` on them, on the test's
+    // clock unless told otherwise.
+    void Play(const QByteArray& lines, double speed, TMonotonicClock clock = {}) {
+        const QString path = Dir.filePath(QStringLiteral("session.txt"));
+        WriteFileBytes(path, "# dorvik session 1\n" + lines);
+        Emitted.clear();
+        Ended = false;
+        EndError.clear();
+        Player = std::make_unique<TSessionPlayer>(speed, clock ? clock : Time.Clock());
+        QString error;
+        ASSERT_TRUE(Player->Open(path, error)) << error.toStdString();
+        QObject::connect(Player.get(), &TSessionPlayer::BytesArrived,
+                         [this](const QByteArray& bytes, microseconds at) {
+                             EXPECT_FALSE(Ended) << "bytes after the end";
+                             Emitted.push_back({bytes, at});
+                         });
+        QObject::connect(Player.get(), &TSessionPlayer::Finished, [this](const QString& error) {
+            EXPECT_FALSE(Ended) << "a second end";
+            Ended = true;
+            EndError = error;
+        });
+    }
+    QTimer* WakeUp() const { return Player->findChild<QTimer*>(); }
+
+    QTemporaryDir Dir;
+    TFakeClock Time;
+    std::unique_ptr<TSessionPlayer> Player;
+    std::vector<TEmission> Emitted;
+    bool Ended = false;
+    QString EndError;
+};
+
+// Reads at 0, 0.1, 0.2 and 0.2005 s and 1 s, a write at 0.15 s in between; a truncated last
+// line is not played.
+const QByteArray Recording =
+    "0.000000 rx 04 00 00 00 04\n"
+    "0.100000 rx 10 00\n"
+    "0.150000 tx 12 03 00 02 13\n"
+    "0.200000 rx e8 03 fb\n"
+    "0.200500 rx 11 01\n"
+    "1.000000 rx 2c 01 3d\n"
+    "1.5 rx 0";
+
+// A moment of the recording's time (divided by the speed to get the clock's) and what the
+// player emits when called then.
+struct TProbe {
+    nanoseconds At;
+    std::vector<TEmission> Emits;
+    // The recorded time until the player wakes again, divided by the speed for the timer's
+    // interval; 0: the next millisecond; -1: it does not wake again.
+    int WakeUpMs;
+    qint64 TxEvents;
+    bool Ended;
+};
+
+TEST_F(SessionPlayback, PlaysTheRoversBytesAtTheRecordedPaceTimesTheSpeed) {
+    const TProbe probes[] = {
+        {0ms, {{QByteArray::fromHex("0400000004"), 0us}}, 100, 0, false},
+        {99'999'999ns, {}, 0, 0, false},
+        // The write is not played, but counted when its time comes.
+        {100ms, {{QByteArray::fromHex("1000"), 100ms}}, 50, 0, false},
+        // Two reads due together come as one, stamped with the later.
+        {250ms, {{QByteArray::fromHex("e803fb1101"), 200500us}}, 750, 1, false},
+        {999'999'999ns, {}, 0, 1, false},
+        {1s, {{QByteArray::fromHex("2c013d"), 1s}}, -1, 1, true},
+    };
+    for (const double speed : {1.0, 2.0, 0.5, 10.0}) {
+        SCOPED_TRACE(::testing::Message() << "speed " << speed);
+        Play(Recording, speed);
+        Time.Now = 1h;
+        Player->Start();
+        for (const TProbe& probe : probes) {
+            SCOPED_TRACE(::testing::Message() << "at " << probe.At.count() << " ns");
+            Emitted.clear();
+            Time.Now = 1h + nanoseconds(int64_t(double(probe.At.count()) / speed));
+            Player->PlayDue();
+            EXPECT_EQ(Emitted, probe.Emits);
+            EXPECT_EQ(Player->TxEvents(), probe.TxEvents);
+            EXPECT_EQ(Ended, probe.Ended);
+            if (probe.WakeUpMs < 0) {
+                EXPECT_FALSE(WakeUp()->isActive());
+            } else {
+                EXPECT_TRUE(WakeUp()->isActive());
+                EXPECT_EQ(WakeUp()->interval(),
+                          probe.WakeUpMs == 0 ? 1 : int(std::ceil(probe.WakeUpMs / speed)));
+            }
+        }
+        EXPECT_EQ(Player->RxEvents(), 5);
+        EXPECT_TRUE(EndError.isEmpty()) << EndError.toStdString();
+    }
+}
+
+TEST_F(SessionPlayback, NothingComesFromInsideStartAndTheFirstBytesComeFromTheEventLoop) {
+    Play(Recording, 1);
+    Player->Start();
+    EXPECT_TRUE(Emitted.empty());
+    EXPECT_TRUE(WaitUntil([&] { return !Emitted.empty(); }));
+    EXPECT_EQ(Emitted.front().Bytes, QByteArray::fromHex("0400000004"));
+}
+
+TEST_F(SessionPlayback, ThePlayersOwnTimerPlaysTheWholeRecordingInOrderAtHighSpeed) {
+    Play(Recording, 1000, SteadyClock());
+    Player->Start();
+    ASSERT_TRUE(WaitUntil([&] { return Ended; }));
+    QByteArray played;
+    for (const TEmission& e : Emitted) {
+        played += e.Bytes;
+    }
+    EXPECT_EQ(played, QByteArray::fromHex("0400000004"
+                                          "1000"
+                                          "e803fb"
+                                          "1101"
+                                          "2c013d"));
+    EXPECT_EQ(Player->RxEvents(), 5);
+    EXPECT_EQ(Player->TxEvents(), 1);
+    EXPECT_TRUE(EndError.isEmpty());
+}
+
+TEST_F(SessionPlayback, AsFastAsPossibleEachReadComesOnItsOwnWithItsTimeAndTheLoopGetsTurns) {
+    QByteArray lines;
+    std::vector<TEmission> expected;
+    const int reads = TSessionPlayer::EventsPerTurn * 2 + 10;
+    for (int i = 0; i < reads; ++i) {
+        const QByteArray bytes = QByteArray(1, char(i)) + QByteArray(1, char(i >> 8));
+        // Hours apart: nothing waits for the clock.
+        lines += QByteArray::number(i * 3600) + " rx " + bytes.toHex(' ') + "\n";
+        expected.push_back({bytes, std::chrono::hours(i)});
+    }
+    lines += "0.5 tx 04\n";
+    Play(lines, TSessionPlayer::AsFastAsPossible);
+    Player->Start();
+    Player->PlayDue();
+    EXPECT_EQ(Emitted.size(), size_t(TSessionPlayer::EventsPerTurn))
+        << "one turn's worth, then back to the event loop";
+    EXPECT_TRUE(WakeUp()->isActive());
+    EXPECT_EQ(WakeUp()->interval(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Ended; }));
+    EXPECT_EQ(Emitted, expected);
+    EXPECT_EQ(Player->TxEvents(), 1);
+    EXPECT_TRUE(EndError.isEmpty());
+}
+
+TEST_F(SessionPlayback, ABadLineEndsThePlayWithItsMessageAfterTheBytesBeforeIt) {
+    for (const double speed : {1.0, TSessionPlayer::AsFastAsPossible}) {
+        SCOPED_TRACE(::testing::Message() << "speed " << speed);
+        Play("0.1 rx 01\n0.2 rx 02\n0.3 rx zz\n0.4 rx 04\n", speed);
+        Time.Now = 0s;
+        Player->Start();
+        Time.Now = 10s;
+        Player->PlayDue();
+        ASSERT_TRUE(WaitUntil([&] { return Ended; }));
+        QByteArray played;
+        for (const TEmission& e : Emitted) {
+            played += e.Bytes;
+        }
+        EXPECT_EQ(played, QByteArray::fromHex("0102"));
+        EXPECT_TRUE(
+            EndError.endsWith(QStringLiteral(": line 4: bad byte \"zz\" (two lower-case "
+                                             "hex digits expected)")))
+            << EndError.toStdString();
+    }
+}
+
+TEST_F(SessionPlayback, AnEmptyRecordingEndsAtOnce) {
+    Play("", 1);
+    Player->Start();
+    ASSERT_TRUE(WaitUntil([&] { return Ended; }));
+    EXPECT_TRUE(Emitted.empty());
+    EXPECT_TRUE(EndError.isEmpty());
+}
+
+TEST_F(SessionPlayback, OpeningAFileThatIsNoSessionFails) {
+    const QString path = Dir.filePath(QStringLiteral("other.csv"));
+    WriteFileBytes(path, "time_s,velocity\n");
+    TSessionPlayer player;
+    QString error;
+    EXPECT_FALSE(player.Open(path, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("line 1: not a dorvik session")))
+        << error.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The session file: the lines the writer makes, the cases the reader takes and refuses, and
+// sessions written and read back byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "recording/SessionReader.h"
+#include "recording/SessionWriter.h"
+#include "support/FakeClock.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::microseconds;
+using std::chrono::nanoseconds;
+
+constexpr TSessionDirection Rx = TSessionDirection::Rx;
+constexpr TSessionDirection Tx = TSessionDirection::Tx;
+
+QByteArray Bytes(std::initializer_list<uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(std::data(bytes)), qsizetype(bytes.size()));
+}
+
+QByteArray EveryByteValue() {
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        bytes.append(char(b));
+    }
+    return bytes;
+}
+
+// "00 01 ... ff"
+QByteArray EveryByteValueText() {
+    QByteArray text;
+    for (int b = 0; b < 256; ++b) {
+        text += (b > 0 ? " " : "") + QByteArray::number(b, 16).rightJustified(2, '0');
+    }
+    return text;
+}
+
+// What the reader gave: the events up to the end, or the error that stopped it.
+struct TReadBack {
+    bool Opened = false;
+    std::vector<TSessionEvent> Events;
+    QString Error;
+};
+
+TReadBack ReadSession(const QString& path) {
+    TReadBack back;
+    TSessionReader reader;
+    back.Opened = reader.Open(path, back.Error);
+    if (!back.Opened) {
+        return back;
+    }
+    TSessionEvent event;
+    for (;;) {
+        switch (reader.Next(event, back.Error)) {
+            case TSessionReader::TStep::Event:
+                back.Events.push_back(event);
+                continue;
+            case TSessionReader::TStep::End:
+                back.Error.clear();
+                return back;
+            case TSessionReader::TStep::Error:
+                return back;
+        }
+    }
+}
+
+std::string Describe(const TSessionEvent& e) {
+    return std::to_string(e.Time.count()) + (e.Direction == Rx ? " rx " : " tx ") +
+           e.Bytes.toHex(' ').toStdString();
+}
+
+std::vector<std::string> Describe(const std::vector<TSessionEvent>& events) {
+    std::vector<std::string> lines;
+    for (const TSessionEvent& e : events) {
+        lines.push_back(Describe(e));
+    }
+    return lines;
+}
+
+class SessionFile : public ::testing::Test {
+protected:
+    QString Path() const { return Dir.filePath(QStringLiteral("session.txt")); }
+
+    QTemporaryDir Dir;
+    TFakeClock Time;
+};
+
+// One read or write and its time since the clock read 5 s at the open.
+struct TWriteCase {
+    const char* Name;
+    nanoseconds At;
+    TSessionDirection Direction;
+    QByteArray Bytes;
+    QByteArray Line;  // empty: no line
+};
+
+TEST_F(SessionFile, TheWriterWritesTheHeaderAndOneLinePerReadOrWrite) {
+    const TWriteCase cases[] = {
+        {"a packet read at the open", 0ns, Rx, Bytes({0x10, 0x00, 0xe8, 0x03, 0xfb}),
+         "0.000000 rx 10 00 e8 03 fb"},
+        {"a packet written", 12'345'678'000ns, Tx, Bytes({0x04, 0, 0, 0, 0x04}),
+         "12.345678 tx 04 00 00 00 04"},
+        {"time below a microsecond is cut, not rounded", 1'999'999ns, Rx, Bytes({0xff}),
+         "0.001999 rx ff"},
+        {"an hour and a microsecond", 3'600'000'001'000ns, Rx, Bytes({0x00}), "3600.000001 rx 00"},
+        {"an empty read makes no line", 1s, Rx, QByteArray(), ""},
+        {"every byte value in one read, lower-case hex", 2s, Rx, EveryByteValue(),
+         "2.000000 rx " + EveryByteValueText()},
+    };
+    for (const TWriteCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSessionWriter writer(Time.Clock());
+        Time.Now = 5s;
+        QString reason;
+        ASSERT_TRUE(writer.Open(Path(), reason)) << reason.toStdString();
+        Time.Now = 5s + c.At;
+        writer.Record(c.Direction, c.Bytes);
+        writer.Close();
+        const QByteArray expected =
+            "# dorvik session 1\n" + (c.Line.isEmpty() ? QByteArray() : c.Line + "\n");
+        EXPECT_EQ(FileBytes(Path()), expected);
+    }
+}
+
+// A file's text and what the reader makes of it.
+struct TReadCase {
+    const char* Name;
+    QByteArray Text;
+    std::vector<std::string> Events;  // as Describe gives them
+    QString Error;                    // after "<file>: "; empty when none
+};
+
+TEST_F(SessionFile, TheReaderTakesTheFormatPassesOverACutLastLineAndNamesTheLineOfAnyOtherFault) {
+    const QByteArray header = "# dorvik session 1\n";
+    const TReadCase cases[] = {
+        {"a header alone", header, {}, {}},
+        {"a header cut before its line feed", "# dorvik session 1", {}, {}},
+        {"a header and a line with carriage returns",
+         "# dorvik session 1\r\n0.5 rx 01\r\n",
+         {"500000 rx 01"},
+         {}},
+        {"a packet split across two reads",
+         header + "0.100000 rx 10 00\n0.100250 rx e8 03 fb\n",
+         {"100000 rx 10 00", "100250 rx e8 03 fb"},
+         {}},
+        {"reads and writes in turn",
+         header + "1.000000 tx 04 00 00 00 04\n1.010000 rx 09\n",
+         {"1000000 tx 04 00 00 00 04", "1010000 rx 09"},
+         {}},
+        {"every byte value",
+         header + "0.000001 rx " + EveryByteValueText() + "\n",
+         {"1 rx " + EveryByteValueText().toStdString()},
+         {}},
+        {"whole seconds and fewer or more decimals",
+         header + "2 rx 01\n1.5 rx 02\n0.1234569 rx 03\n",
+         {"2000000 rx 01", "1500000 rx 02", "123456 rx 03"},
+         {}},
+        {"a last line cut mid-byte", header + "0.1 rx 10 00\n0.2 rx 10 0", {"100000 rx 10 00"}, {}},
+        {"a last line cut after a whole byte",
+         header + "0.1 rx 10\n0.2 rx 10 00",
+         {"100000 rx 10"},
+         {}},
+        {"a last line cut in its time", header + "0.1 rx 10\n0.", {"100000 rx 10"}, {}},
+        {"an empty file", "", {}, "line 1: not a dorvik session"},
+        {"another first line", "0.1 rx 10\n", {}, "line 1: not a dorvik session"},
+        {"another version", "# dorvik session 2\n0.1 rx 10\n", {}, "line 1: not a dorvik session"},
+        {"a header cut short", "# dorvik sess", {}, "line 1: not a dorvik session"},
+        {"bad hex", header + "0.1 rx 10\n0.2 rx 1g\n", {"100000 rx 10"}, "line 3: bad byte \"1g\""},
+        {"upper-case hex", header + "0.2 rx FB\n", {}, "line 2: bad byte \"FB\""},
+        {"three hex digits", header + "0.2 rx 100\n", {}, "line 2: bad byte \"100\""},
+        {"two spaces between bytes", header + "0.2 rx 10  00\n", {}, "line 2: bad byte \"\""},
+        {"a space at the end", header + "0.2 rx 10 \n", {}, "line 2: bad byte \"\""},
+        {"an unknown direction", header + "0.2 ry 10\n", {}, "line 2: unknown direction \"ry\""},
+        {"upper-case direction", header + "0.2 RX 10\n", {}, "line 2: unknown direction \"RX\""},
+        {"no direction", header + "0.2\n", {}, "line 2: no direction"},
+        {"no bytes", header + "0.2 rx\n", {}, "line 2: no bytes"},
+        {"a negative time", header + "-0.2 rx 10\n", {}, "line 2: bad time \"-0.2\""},
+        {"a point without decimals", header + "1. rx 10\n", {}, "line 2: bad time \"1.\""},
+        {"decimals without seconds", header + ".5 rx 10\n", {}, "line 2: bad time \".5\""},
+        {"an empty line",
+         header + "0.1 rx 10\n\n0.2 rx 10\n",
+         {"100000 rx 10"},
+         "line 3: bad time \"\""},
+        {"a bad last line that has its line feed",
+         header + "0.1 rx 10\n0.2 rx 1\n",
+         {"100000 rx 10"},
+         "line 3: bad byte \"1\""},
+        {"a long bad field is shown shortened",
+         header + "0.1 rx " + QByteArray(40, 'z') + "\n",
+         {},
+         "line 2: bad byte \"zzzzzzzzzzzzzzzzzzzz...\""},
+    };
+    for (const TReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(Path(), c.Text);
+        const TReadBack back = ReadSession(Path());
+        EXPECT_EQ(Describe(back.Events), c.Events);
+        if (c.Error.isEmpty()) {
+            EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+        } else {
+            EXPECT_TRUE(back.Error.startsWith(Path() + QStringLiteral(": ") + c.Error))
+                << back.Error.toStdString();
+        }
+    }
+}
+
+TEST_F(SessionFile, TheReaderGivesTheSystemsReasonForAFileItCannotOpen) {
+    TSessionReader reader;
+    QString error;
+    EXPECT_FALSE(reader.Open(Dir.filePath(QStringLiteral("none.txt")), error));
+    EXPECT_EQ(error, Dir.filePath(QStringLiteral("none.txt")) +
+                         QStringLiteral(": No such file or directory"));
+}
+
+TEST_F(SessionFile, ARecordedSessionReadsBackByteForByte) {
+    // Long enough to cross the reader's chunks many times; telemetry packets split at random
+    // places, as reads deliver them, between the program's writes, and now and then a read
+    // of every byte value.
+    std::mt19937 rng(7);
+    std::vector<TSessionEvent> recorded;
+    QByteArray text = "# dorvik session 1\n";
+    TSessionWriter writer(Time.Clock());
+    QString reason;
+    ASSERT_TRUE(writer.Open(Path(), reason)) << reason.toStdString();
+    for (int i = 0; i < 20000; ++i) {
+        Time.Now += nanoseconds(rng() % 3'000'000);
+        TSessionEvent event;
+        event.Time = std::chrono::duration_cast<microseconds>(Time.Now);
+        event.Direction = rng() % 8 == 0 ? Tx : Rx;
+        if (i % 1000 == 0) {
+            event.Bytes = EveryByteValue();
+        } else {
+            for (int n = 1 + int(rng() % 9); n > 0; --n) {
+                event.Bytes.append(char(rng()));
+            }
+        }
+        writer.Record(event.Direction, event.Bytes);
+        recorded.push_back(event);
+        text += QByteArray::number(double(event.Time.count()) / 1e6, 'f', 6) +
+                (event.Direction == Rx ? " rx " : " tx ") + event.Bytes.toHex(' ') + "\n";
+    }
+    writer.Close();
+    EXPECT_EQ(FileBytes(Path()), text);
+    const TReadBack back = ReadSession(Path());
+    EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+    EXPECT_EQ(Describe(back.Events), Describe(recorded));
+}
+
+TEST_F(SessionFile, AReadLongerThanEveryBufferSurvivesTheRoundTrip) {
+    // 200,000 bytes make a 600 kB line: more than the writer gathers between writes and more
+    // than the reader's chunk, so both must grow for it.
+    QByteArray huge(200'000, '\0');
+    for (qsizetype i = 0; i < huge.size(); ++i) {
+        huge[i] = char(i * 7);
+    }
+    TSessionWriter writer(Time.Clock());
+    QString reason;
+    ASSERT_TRUE(writer.Open(Path(), reason));
+    writer.Record(Tx, Bytes({0x04, 0, 0, 0, 0x04}));
+    Time.Now = 1s;
+    writer.Record(Rx, huge);
+    writer.Record(Rx, Bytes({0x09}));
+    writer.Close();
+    const TReadBack back = ReadSession(Path());
+    EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+    ASSERT_EQ(back.Events.size(), 3u);
+    EXPECT_EQ(back.Events[1].Bytes, huge);
+    EXPECT_EQ(back.Events[2].Bytes, Bytes({0x09}));
+}
+
+}  // namespace
