@@ -12,7 +12,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +125,7 @@ void BM_ReceivePacket(benchmark::State& state) {
         }
         bytes += int64_t(rig.Chunk.size());
     }
-    state.counters["log_rows"] = double(rig.Form.PacketList->topLevelItemCount());
+    state.counters["log_rows"] = double(rig.Form.PacketList->model()->rowCount());
     Report(state, bytes);
 }
 BENCHMARK(BM_ReceivePacket)
@@ -149,14 +149,14 @@ void BM_AppendLogRow(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) {
         rig.Form.AddPacketLogRow();
     }
-    while (rig.Form.PacketList->topLevelItemCount() < state.range(0)) {
+    while (rig.Form.PacketList->model()->rowCount() < state.range(0)) {
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
         rig.Form.AddPacketLogRow();
         QCoreApplication::processEvents();
     }
-    state.counters["log_rows"] = double(rig.Form.PacketList->topLevelItemCount());
+    state.counters["log_rows"] = double(rig.Form.PacketList->model()->rowCount());
     rig.Form.ClearCommsBtnClick();
 }
 BENCHMARK(BM_AppendLogRow)

@@ -8,6 +8,8 @@
 //                          Roll or in Auto, the motors running, the four labels and the memo live
 //   roll-2304, auto-2304   the same with the rover streaming at the full line rate
 //   stall-1000, stall-2304 Roll, with the window thread blocked for 500 ms three times
+//   log-2304               the Packets page shown with Receive Enable ticked while the rover
+//                          streams at the line rate: heap growth per logged row
 //   idle-silent            greeting a rover that never answers
 //   idle-connected         connected to a rover that sends nothing
 //   startup                process start (exec) to the first painted window
@@ -19,15 +21,20 @@
 // The dispatch is observed without touching the program: the link wraps DispatchPacket
 // (-Wl,--wrap, see CMakeLists.txt), so every call from the link timer passes through here.
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,8 +118,9 @@ struct TScenario {
     bool LineRate = false;
     bool Silent = false;
     bool Acquire = false;
-    int Trigger = 1;  // 0 Auto, 1 Roll
-    int Stalls = 0;   // 500 ms stalls of the window thread during the acquisition
+    int Trigger = 1;         // 0 Auto, 1 Roll
+    int Stalls = 0;          // 500 ms stalls of the window thread during the acquisition
+    bool PacketLog = false;  // the Packets page shown with Receive Enable ticked
 };
 
 TScenario Parse(const std::string& name) {
@@ -120,8 +128,9 @@ TScenario Parse(const std::string& name) {
     s.Name = name;
     s.LineRate = name.size() > 5 && name.compare(name.size() - 4, 4, "2304") == 0;
     s.Silent = name == "idle-silent";
-    s.Acquire =
-        name.rfind("roll-", 0) == 0 || name.rfind("auto-", 0) == 0 || name.rfind("stall-", 0) == 0;
+    s.PacketLog = name.rfind("log-", 0) == 0;
+    s.Acquire = name.rfind("roll-", 0) == 0 || name.rfind("auto-", 0) == 0 ||
+                name.rfind("stall-", 0) == 0 || s.PacketLog;
     s.Trigger = name.rfind("auto-", 0) == 0 ? 0 : 1;
     s.Stalls = name.rfind("stall-", 0) == 0 ? 3 : 0;
     return s;
@@ -147,6 +156,7 @@ int RunLink(const TScenario& scenario, double seconds) {
 
     TFormOptions options;
     options.Ports = {QString::fromStdString(rover.PortName())};
+    options.ShowPacketsTab = scenario.PacketLog;
     TDorvikInterfaceForm form(options);
     form.show();
 
@@ -163,6 +173,10 @@ int RunLink(const TScenario& scenario, double seconds) {
             return 1;
         }
         RunFor(300ms);
+    }
+    if (scenario.PacketLog) {
+        form.PageControl->setCurrentIndex(2);
+        form.ReceiveEnableCheckBox->setChecked(true);
     }
     if (scenario.Acquire) {
         form.TriggerRadioGroup->SetItemIndex(scenario.Trigger);
@@ -185,6 +199,9 @@ int RunLink(const TScenario& scenario, double seconds) {
         });
         stall.start();
     }
+    RunFor(100ms);
+    const size_t heap0 = mallinfo2().uordblks;
+    const int rows0 = form.PacketList->model()->rowCount();
     const double threadCpu0 = CpuSeconds(RUSAGE_THREAD);
     const double processCpu0 = CpuSeconds(RUSAGE_SELF);
     const Clock::time_point t0 = Clock::now();
@@ -193,6 +210,9 @@ int RunLink(const TScenario& scenario, double seconds) {
     const double threadCpu = CpuSeconds(RUSAGE_THREAD) - threadCpu0;
     const double processCpu = CpuSeconds(RUSAGE_SELF) - processCpu0;
     stall.stop();
+    RunFor(100ms);  // the last batch of log rows reaches the list
+    const int rowsLogged = form.PacketList->model()->rowCount() - rows0;
+    const double heapGrowth = double(mallinfo2().uordblks) - double(heap0);
 
     if (scenario.Acquire) {
         form.AcquisitionStopBtn->click();
@@ -246,12 +266,19 @@ int RunLink(const TScenario& scenario, double seconds) {
     std::printf(
         "scenario=%s seconds=%.1f sent=%zu dispatched=%zu lost=%zu mismatched=%zu "
         "bytes_lost=%llu thread_cpu=%.2f process_cpu=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f "
-        "peak_mb=%.1f\n",
+        "peak_mb=%.1f%s\n",
         scenario.Name.c_str(), wall, written.size(), dispatched.size(),
         written.size() - std::min(written.size(), dispatched.size()), mismatched,
         static_cast<unsigned long long>(stats.BytesLost), 100 * threadCpu / wall,
         100 * processCpu / wall, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-        Percentile(latencies, 1.0), double(peak) / 1024);
+        Percentile(latencies, 1.0), double(peak) / 1024,
+        scenario.PacketLog ? QStringLiteral(" log_rows=%1 heap_growth_mb=%2 bytes_per_row=%3")
+                                 .arg(rowsLogged)
+                                 .arg(heapGrowth / 1048576, 0, 'f', 1)
+                                 .arg(rowsLogged > 0 ? heapGrowth / rowsLogged : 0.0, 0, 'f', 1)
+                                 .toLatin1()
+                                 .constData()
+                           : "");
     form.FormClose();
     return 0;
 }
@@ -347,7 +374,7 @@ int main(int argc, char** argv) {
     if (!s.Acquire && !s.Silent && scenario != "idle-connected") {
         std::fprintf(stderr,
                      "usage: e2e_link roll-1000|auto-1000|roll-2304|auto-2304|stall-1000|"
-                     "stall-2304|idle-silent|idle-connected|startup [SECONDS]\n");
+                     "stall-2304|log-2304|idle-silent|idle-connected|startup [SECONDS]\n");
         return 2;
     }
     QApplication app(argc, argv);

@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -279,7 +279,7 @@ const std::vector<TControl>& Controls() {
         CONTROL(ReceiveEnableCheckBox, QCheckBox, "Receive Enable"),
         CONTROL(ClearCommsBtn, QPushButton, "&Clear"),
         CONTROL(DumpBtn, QPushButton, "Dump"),
-        CONTROL(PacketList, QTreeWidget, std::nullopt),
+        CONTROL(PacketList, QTreeView, std::nullopt),
         CONTROL(RxPacketGroupBox, QGroupBox, "Received Packet", Shown::Yes,
                 QRect(528, 264, 185, 257)),
         CONTROL(RxCommandEdit, QLineEdit, "???"),
@@ -485,13 +485,13 @@ TEST_F(MainWindowLayout, CoefficientBoxesTakeSixCharactersInCourier) {
 }
 
 TEST_F(MainWindowLayout, PacketListIsAReadOnlyReportOfSixFixedColumns) {
-    QTreeWidget* list = Form.PacketList;
+    QTreeView* list = Form.PacketList;
     const std::pair<const char*, int> columns[] = {{"Raw", 75},         {"Command", 75},
                                                    {"Parameter 1", 76}, {"Parameter 2", 75},
                                                    {"Parameter 3", 75}, {"Checksum", 75}};
-    ASSERT_EQ(list->columnCount(), 6);
+    ASSERT_EQ(list->model()->columnCount(), 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(list->headerItem()->text(i), columns[i].first);
+        EXPECT_EQ(list->model()->headerData(i, Qt::Horizontal).toString(), columns[i].first);
         EXPECT_EQ(list->columnWidth(i), columns[i].second);
     }
     EXPECT_FALSE(list->rootIsDecorated());

@@ -12,7 +12,7 @@
 namespace {
 
 TPacketLogRow Row(int status, std::array<uint8_t, 5> bytes) {
-    return TPacketLogRow{status, bytes};
+    return TPacketLogRow{static_cast<uint8_t>(status), bytes};
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -57,15 +57,6 @@ TEST(PacketLogRow, BadChecksumRowHasOnlyItsCommandCell) {
     EXPECT_EQ(cells[0], " 0x55");
     for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(cells[i], "") << i;
-    }
-}
-
-TEST(PacketLogRow, SurvivesKeepingInAListItem) {
-    for (const TPacketLogRow& row :
-         {Row(1, {0x00, 0xFF, 0x80, 0x2C, 0x53}), Row(2, {1, 2, 3, 4, 5})}) {
-        const TPacketLogRow back = TPacketLogRow::Deserialize(row.Serialize());
-        EXPECT_EQ(back.Status, row.Status);
-        EXPECT_EQ(back.Bytes, row.Bytes);
     }
 }
 

@@ -2,6 +2,7 @@
 // the engineering access to the page.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,7 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <cstdio>
 
 #include "protocol/PacketText.h"
 #include "support/Pty.h"
@@ -47,19 +49,19 @@ protected:
         rx.RxParameter3 = bytes[3];
         rx.RxChecksum = bytes[4];
         Form().RxStatus = status;
-        const int before = Form().PacketList->topLevelItemCount();
+        const int before = Form().PacketList->model()->rowCount();
         Form().DispatchPacket(2);
         if (Form().ReceiveEnableCheckBox->isChecked()) {
             // The list takes new rows in batches, shortly after they are logged.
-            ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->topLevelItemCount() > before; }));
+            ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() > before; }));
         }
     }
 
     QStringList Row(int index) {
         QStringList texts;
-        const QTreeWidgetItem* item = Form().PacketList->topLevelItem(index);
+        const QAbstractItemModel* rows = Form().PacketList->model();
         for (int column = 0; column < 6; ++column) {
-            texts << item->text(column);
+            texts << rows->index(index, column).data().toString();
         }
         return texts;
     }
@@ -108,7 +110,7 @@ TEST_F(PacketsPage, NothingIsLoggedWhileReceiveEnableIsClear) {
     // The dump takes every row logged so far, shown or not yet shown.
     EXPECT_EQ(Dump(Dir.filePath("dump.csv")), QByteArray(" 0x04, 0x00, 0x00, 0x00, 0x04\r\n"))
         << "rows already there stay, none is added";
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 1);
+    EXPECT_EQ(Form().PacketList->model()->rowCount(), 1);
 }
 
 TEST_F(PacketsPage, BurstOfPacketsIsShownInOrderAndDumpedWhole) {
@@ -127,11 +129,39 @@ TEST_F(PacketsPage, BurstOfPacketsIsShownInOrderAndDumpedWhole) {
     // A dump straight after the burst already holds every row, in order.
     const QByteArray dump = Dump(Dir.filePath("burst.csv"));
     EXPECT_EQ(dump.count("\r\n"), burst);
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), burst);
+    EXPECT_EQ(Form().PacketList->model()->rowCount(), burst);
     for (int i : {0, 1, 255, 256, burst - 1}) {
         EXPECT_EQ(Row(i)[1], Cell(uint8_t(i))) << i;
         EXPECT_EQ(Row(i)[2], Cell(uint8_t(i >> 8))) << i;
     }
+}
+
+// At the line rate the log made the program grow by 2.7 MB/s: each row was a list item of
+// about 1.2 KB. A row is now kept as its six bytes and the view draws only the visible rows.
+TEST_F(PacketsPage, ALoggedRowCostsFarLessMemoryThanAListItem) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#else
+    const int rows = 200000;
+    Form().PageControl->show();
+    const size_t before = mallinfo2().uordblks;
+    TReceiveWindow& rx = Form().Rx;
+    for (int i = 0; i < rows; ++i) {
+        rx.RxCommand = 0x10;
+        rx.RxParameter1 = 1;
+        rx.RxParameter2 = uint8_t(i);
+        rx.RxParameter3 = uint8_t(i >> 8);
+        rx.RxChecksum = uint8_t(0x11 ^ uint8_t(i) ^ uint8_t(i >> 8));
+        Form().RxStatus = 1;
+        Form().DispatchPacket(2);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() == rows; }));
+    Form().PacketList->scrollToBottom();
+    QCoreApplication::processEvents();
+    const double perRow = (double(mallinfo2().uordblks) - double(before)) / rows;
+    std::printf("%.1f bytes of heap per logged row\n", perRow);
+    EXPECT_LE(perRow, 64);
+#endif
 }
 
 TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
@@ -155,7 +185,7 @@ TEST_F(PacketsPage, DumpOfAnEmptyOrClearedListIsAnEmptyFile) {
     Form().RxStatus = 2;
     Form().DispatchPacket(2);  // logged, not yet shown: cleared all the same
     Click(Form().ClearCommsBtn);
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 0);
+    EXPECT_EQ(Form().PacketList->model()->rowCount(), 0);
     EXPECT_EQ(Dump(Dir.filePath("cleared.csv")), QByteArray());
 }
 
@@ -199,7 +229,7 @@ TEST_F(PacketsPage, UnwritableDumpTargetReportsTheReasonAndChangesNothing) {
                   QStringLiteral("Cannot write : ").size() + target.size())
             << "the system's reason follows the name";
     }
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 2);
+    EXPECT_EQ(Form().PacketList->model()->rowCount(), 2);
     EXPECT_EQ(Row(0), before[0]);
     EXPECT_EQ(Row(1), before[1]);
     QStringList left =

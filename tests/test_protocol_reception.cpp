@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 
 #include "protocol/PacketText.h"
@@ -146,8 +146,8 @@ TEST_F(Reception, BadChecksumReachesOnlyThePacketLog) {
     EXPECT_EQ(Form().VersionEdit->text(), version);
     Form().DispatchPacket(2);
     // Logged rows reach the list together, so a row from another page would show up here.
-    ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->topLevelItemCount() > 0; }));
-    EXPECT_EQ(Form().PacketList->topLevelItemCount(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() > 0; }));
+    EXPECT_EQ(Form().PacketList->model()->rowCount(), 1);
 
     // The same answer with its checksum right is applied on any page.
     Form().Rx.RxChecksum = 0x09 ^ 0x76 ^ 0x01 ^ 0x04;
@@ -163,10 +163,11 @@ TEST_F(Reception, StreamFromThePortLandsInThePacketLogRowByRow) {
         while (Form().WaitForPacket(0)) {
             Form().DispatchPacket(2);
         }
-        return Form().PacketList->topLevelItemCount() == 2;
+        return Form().PacketList->model()->rowCount() == 2;
     });
-    ASSERT_EQ(Form().PacketList->topLevelItemCount(), 2);
-    EXPECT_EQ(Form().PacketList->topLevelItem(0)->text(0), "Error: U");
-    EXPECT_EQ(Form().PacketList->topLevelItem(0)->text(1), " 0x55");
-    EXPECT_EQ(Form().PacketList->topLevelItem(1)->text(1), " 0x04");
+    ASSERT_EQ(Form().PacketList->model()->rowCount(), 2);
+    const QAbstractItemModel* rows = Form().PacketList->model();
+    EXPECT_EQ(rows->index(0, 0).data(), "Error: U");
+    EXPECT_EQ(rows->index(0, 1).data(), " 0x55");
+    EXPECT_EQ(rows->index(1, 1).data(), " 0x04");
 }

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -95,9 +95,10 @@ struct TSaveTarget {
 
 QStringList LogRows(Form& f) {
     QStringList rows;
-    for (int i = 0; i < f.PacketList->topLevelItemCount(); ++i) {
-        for (int column = 0; column < f.PacketList->columnCount(); ++column) {
-            rows << f.PacketList->topLevelItem(i)->text(column);
+    const QAbstractItemModel* model = f.PacketList->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            rows << model->index(i, column).data().toString();
         }
     }
     return rows;
@@ -113,7 +114,7 @@ void LogPackets(Form& f) {
         f.RxStatus = f.Rx.Test();
         f.DispatchPacket(2);
     }
-    ASSERT_TRUE(WaitUntil([&] { return f.PacketList->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return f.PacketList->model()->rowCount() == 2; }));
 }
 
 const TSaveTarget Targets[] = {

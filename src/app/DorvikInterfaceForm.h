@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/Dialogs.h"
+#include "protocol/PacketDump.h"
 #include "protocol/ReceiveWindow.h"
 #include "protocol/TransmitQueue.h"
 
@@ -29,7 +30,7 @@ class QSlider;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 class TCOMPort;
@@ -39,6 +40,7 @@ class TGraphMemo;
 class TPortNames;
 class TRadioGroup;
 class TDblClickLabel;
+class TPacketLogModel;
 
 // Start-up choices from the command line (none of them is persisted).
 struct TFormOptions {
@@ -250,7 +252,7 @@ public:
     QCheckBox* ReceiveEnableCheckBox = nullptr;
     QPushButton* ClearCommsBtn = nullptr;
     QPushButton* DumpBtn = nullptr;
-    QTreeWidget* PacketList = nullptr;
+    QTreeView* PacketList = nullptr;
     QGroupBox* RxPacketGroupBox = nullptr;
     QLineEdit* RxCommandEdit = nullptr;
     QLineEdit* RxParameter1Edit = nullptr;
@@ -424,8 +426,9 @@ private:
     bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
 
     // protocol:
-    void FlushPacketLog();             // shows the logged rows not yet in PacketList
-    QList<QByteArray> PendingLogRows;  // logged rows waiting for the next flush, oldest first
+    void FlushPacketLog();                      // shows the logged rows not yet in PacketList
+    TPacketLog PacketLog;                       // every logged row, shown or not yet
+    TPacketLogModel* PacketLogModel = nullptr;  // PacketList's view of PacketLog
     QTimer* PacketLogTimer = nullptr;  // runs FlushPacketLog; its interval follows the list's cost
 
     void ShowReceiveWindow(int count);  // the window in the Rx boxes, `count` beside them

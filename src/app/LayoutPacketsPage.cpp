@@ -8,10 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "app/DorvikInterfaceForm.h"
 #include "app/LayoutHelpers.h"
+#include "app/PacketLogModel.h"
 #include "app/diagrams/Icons.h"
 #include "protocol/PacketText.h"
 
@@ -125,11 +126,10 @@ void TDorvikInterfaceForm::BuildPacketsPage() {
                   QRect(338, GroupTop, 75, ButtonHeight), ClearIcon());
     DumpBtn = NewButton(ReceivedGroupBox, QStringLiteral("DumpBtn"), QStringLiteral("Dump"),
                         QRect(422, GroupTop, 75, ButtonHeight));
-    PacketList = new QTreeWidget(ReceivedGroupBox);
+    PacketList = new QTreeView(ReceivedGroupBox);
     PacketList->setObjectName(QStringLiteral("PacketList"));
-    PacketList->setHeaderLabels({QStringLiteral("Raw"), QStringLiteral("Command"),
-                                 QStringLiteral("Parameter 1"), QStringLiteral("Parameter 2"),
-                                 QStringLiteral("Parameter 3"), QStringLiteral("Checksum")});
+    PacketLogModel = new TPacketLogModel(PacketLog, PacketList);
+    PacketList->setModel(PacketLogModel);
     const int columnWidths[6] = {75, 75, 76, 75, 75, 75};
     for (int column = 0; column < 6; ++column) {
         PacketList->setColumnWidth(column, columnWidths[column]);

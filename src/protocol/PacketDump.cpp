@@ -4,7 +4,7 @@
 
 TPacketLogRow TPacketLogRow::FromWindow(int status, const TReceiveWindow& window) {
     TPacketLogRow row;
-    row.Status = status;
+    row.Status = static_cast<uint8_t>(status);
     for (int i = 0; i < 5; ++i) {
         row.Bytes[i] = window.Byte(i);
     }
@@ -41,19 +41,11 @@ std::string TPacketLogRow::DumpLine() const {
     return line + "\r\n";
 }
 
-QByteArray TPacketLogRow::Serialize() const {
-    QByteArray stored(1, static_cast<char>(Status));
-    stored.append(reinterpret_cast<const char*>(Bytes.data()), 5);
-    return stored;
-}
-
-TPacketLogRow TPacketLogRow::Deserialize(const QByteArray& stored) {
-    TPacketLogRow row;
-    if (stored.size() == 6) {
-        row.Status = static_cast<uint8_t>(stored[0]);
-        for (int i = 0; i < 5; ++i) {
-            row.Bytes[i] = static_cast<uint8_t>(stored[i + 1]);
-        }
+std::string TPacketLog::DumpText() const {
+    std::string text;
+    text.reserve(Rows.size() * 72);
+    for (const TPacketLogRow& row : Rows) {
+        text += row.DumpLine();
     }
-    return row;
+    return text;
 }

@@ -3,7 +3,6 @@
 // The rows of the packet log and the dump file made of them, without any widget: a row keeps
 // the raw window bytes it was made from, and its texts and dump line are built from those.
 
-#include <QByteArray>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,9 +11,9 @@
 #include "protocol/ReceiveWindow.h"
 
 // One framed window as the log keeps it: status 1 (good packet) or 2 (bad checksum) and the
-// five window bytes, oldest first.
+// five window bytes, oldest first. Six bytes: a long log costs little.
 struct TPacketLogRow {
-    int Status = 0;
+    uint8_t Status = 0;
     std::array<uint8_t, 5> Bytes = {};
 
     static TPacketLogRow FromWindow(int status, const TReceiveWindow& window);
@@ -24,8 +23,18 @@ struct TPacketLogRow {
     std::array<std::string, 5> Cells() const;
     // The five cells joined by commas and ended with CR LF.
     std::string DumpLine() const;
+};
 
-    // Compact form for keeping a row in a list item: the status, then the five bytes.
-    QByteArray Serialize() const;
-    static TPacketLogRow Deserialize(const QByteArray& stored);
+// Every row logged since the last Clear, oldest first; its texts are made when asked for.
+class TPacketLog {
+public:
+    void Append(const TPacketLogRow& row) { Rows.push_back(row); }
+    void Clear() { Rows.clear(); }
+    int Count() const { return static_cast<int>(Rows.size()); }
+    const TPacketLogRow& Row(int i) const { return Rows[static_cast<size_t>(i)]; }
+    // The dump file: one line per row.
+    std::string DumpText() const;
+
+private:
+    std::vector<TPacketLogRow> Rows;
 };

@@ -4,36 +4,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
 #include "app/DorvikInterfaceForm.h"
+#include "app/PacketLogModel.h"
 #include "protocol/PacketDump.h"
-#include "protocol/PacketText.h"
 #include "protocol/WholeFile.h"
 
 namespace {
 
-// Where a log row keeps the window it was made from (column 0).
-constexpr int RowBytesRole = Qt::UserRole;
-
-// The list view lays out all of its rows again after every insertion, so rows are handed to it
-// in batches: at most every 50 ms, and never more often than ten times what the last batch
+// The view lays out its rows again after every insertion, so rows are handed to it in
+// batches: at most every 50 ms, and never more often than ten times what the last batch
 // cost, so that a very long log takes a bounded share of the time.
 constexpr qint64 MinFlushIntervalMs = 50;
 constexpr qint64 MaxFlushIntervalMs = 2000;
-
-QTreeWidgetItem* NewLogItem(const QByteArray& stored) {
-    const TPacketLogRow row = TPacketLogRow::Deserialize(stored);
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, AnsiToUnicode(row.Caption()));
-    const std::array<std::string, 5> cells = row.Cells();
-    for (int i = 0; i < 5; ++i) {
-        item->setText(i + 1, AnsiToUnicode(cells[i]));
-    }
-    item->setData(0, RowBytesRole, stored);
-    return item;
-}
 
 }  // namespace
 
@@ -41,7 +26,7 @@ void TDorvikInterfaceForm::AddPacketLogRow() {
     if (!ReceiveEnableCheckBox->isChecked()) {
         return;
     }
-    PendingLogRows.append(TPacketLogRow::FromWindow(RxStatus, Rx).Serialize());
+    PacketLog.Append(TPacketLogRow::FromWindow(RxStatus, Rx));
     if (PacketLogTimer == nullptr) {
         PacketLogTimer = new QTimer(this);
         PacketLogTimer->setSingleShot(true);
@@ -54,18 +39,9 @@ void TDorvikInterfaceForm::AddPacketLogRow() {
 }
 
 void TDorvikInterfaceForm::FlushPacketLog() {
-    if (PendingLogRows.isEmpty()) {
-        return;
-    }
     QElapsedTimer cost;
     cost.start();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(PendingLogRows.size());
-    for (const QByteArray& stored : PendingLogRows) {
-        items.append(NewLogItem(stored));
-    }
-    PendingLogRows.clear();
-    PacketList->addTopLevelItems(items);
+    PacketLogModel->ShowNewRows();
     // Follows the new rows; this is where the list lays itself out, once for the batch.
     PacketList->scrollToBottom();
     PacketLogTimer->setInterval(
@@ -73,8 +49,8 @@ void TDorvikInterfaceForm::FlushPacketLog() {
 }
 
 void TDorvikInterfaceForm::ClearCommsBtnClick() {
-    PendingLogRows.clear();
-    PacketList->clear();
+    PacketLog.Clear();
+    PacketLogModel->ShowCleared();
 }
 
 void TDorvikInterfaceForm::DumpBtnClick() {
@@ -83,14 +59,8 @@ void TDorvikInterfaceForm::DumpBtnClick() {
     if (!Dialogs().ExecuteSave(this, SaveDialog)) {
         return;
     }
-    FlushPacketLog();
-    std::string text;
-    const int rows = PacketList->topLevelItemCount();
-    text.reserve(size_t(rows) * 72);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray stored = PacketList->topLevelItem(i)->data(0, RowBytesRole).toByteArray();
-        text += TPacketLogRow::Deserialize(stored).DumpLine();
-    }
+    PacketLogModel->ShowNewRows();  // the list shows what the file will hold
+    const std::string text = PacketLog.DumpText();
     QString reason;
     if (!WriteWholeFile(SaveDialog.FileName, QByteArray::fromStdString(text), reason)) {
         Dialogs().ShowMessage(this, QStringLiteral("Error"),
