@@ -45,6 +45,7 @@
 #include <thread>
 #include <vector>
 
+#include "Percentile.h"
 #include "app/Controls.h"
 #include "app/DorvikInterfaceForm.h"
 #include "sim/RoverHost.h"
@@ -102,15 +103,6 @@ bool RunUntil(Condition condition, Clock::duration limit) {
         RunFor(10ms);
     }
     return condition();
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t i = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[i];
 }
 
 struct TScenario {

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table (Markdown): the micro benchmarks, the end-to-end
-# runs of the window against the simulated rover, the idle costs and the start-up time.
+# runs of the window against the simulated rover, the idle costs, the start-up time and the
+# side-by-side figures of the program run as a black box on an X display.
 #
 #   bash bench/run.sh [BUILD_DIR]
 #
-# REPEAT (default 3): runs of each end-to-end figure and repetitions of each micro benchmark;
-# the table shows the median. E2E_SECONDS (default 5): length of each end-to-end run.
-# The figures depend on the machine's load: /proc/loadavg is printed before and after.
+# REPEAT (default 3): runs of each end-to-end and side-by-side figure and repetitions of each
+# micro benchmark; the table shows the median. E2E_SECONDS (default 5): length of each
+# end-to-end run. SBS_SECONDS (default 10): measured part of each side-by-side stream;
+# SBS_DISPLAY (xvfb or offscreen, default xvfb); SBS_REPLIES (default 300): round trips of
+# the reply latency. The figures depend on the machine's load: /proc/loadavg is printed before
+# and after.
 set -euo pipefail
 
 build=${1:-build}
 repeat=${REPEAT:-3}
 seconds=${E2E_SECONDS:-5}
+sbs_seconds=${SBS_SECONDS:-10}
+sbs_display=${SBS_DISPLAY:-xvfb}
+sbs_replies=${SBS_REPLIES:-300}
 export QT_QPA_PLATFORM=offscreen
 
-for program in bench_framing bench_dispatch bench_graph e2e_link; do
+for program in bench_framing bench_dispatch bench_graph e2e_link side_by_side pty_echo; do
     if [ ! -x "$build/bench/$program" ]; then
         echo "run.sh: $build/bench/$program is missing; build first (make build)" >&2
         exit 1
@@ -78,6 +85,7 @@ median() {
 met() {
     awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN {
         ok = (op == "<=") ? a + 0 <= b + 0 : (op == "==") ? a + 0 == b + 0 : 0
+        if (a == "?" || b == "?") ok = 0
         print ok ? "yes" : "NO"
     }'
 }
@@ -86,6 +94,26 @@ for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304 id
     idle-connected startup; do
     e2e "$scenario"
 done
+
+# ---- side by side: the program's executable against a plain reader and a bare echo ----
+# Its lines join the end-to-end ones as scenario side-RATE, so `median` serves both. A run
+# that fails (the program not live) still prints its figures; it is counted, not fatal.
+side_by_side() {
+    local rate=$1 replies=$2 i
+    echo "running side by side at $rate packets/s" >&2
+    for ((i = 0; i < repeat; i++)); do
+        e2e_lines+=("scenario=side-$rate $("$build/bench/side_by_side" --dorvik "$build/dorvik" \
+            --echo "$build/bench/pty_echo" --rate "$rate" --seconds "$sbs_seconds" \
+            --display "$sbs_display" --replies "$replies" || true)")
+    done
+}
+# The number of runs of scenario `$1` whose key `$2` reads `$3`.
+runs_with() {
+    printf '%s\n' "${e2e_lines[@]}" | awk -v s="scenario=$1" -v kv="$2=$3" '
+        $1 == s { for (i = 2; i <= NF; i++) if ($i == kv) n++ } END { print n + 0 }'
+}
+side_by_side 1000 "$sbs_replies"
+side_by_side 2304 0
 
 for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304; do
     sent=$(median "$scenario" sent)
@@ -126,6 +154,40 @@ done
 shown=$(median startup shown_ms)
 row "start-up: process start to the first painted window" "$shown ms" "≤ 300 ms" \
     "$(met "$shown" "<=" 300)"
+
+# The targets: at 1000 packets/s at most half of a terminal's CPU, taken as 4.5 times the plain
+# reader, and at most 5 % of a core; at the line rate at most 0.75 times a terminal, which at
+# 9 times the reader is 6.75 times the reader (see bench/README.md).
+for rate in 1000 2304; do
+    program=$(median "side-$rate" program_cpu)
+    reader=$(median "side-$rate" reader_cpu)
+    ratio=$(median "side-$rate" ratio)
+    display=$(median "side-$rate" display_cpu)
+    case $rate in
+        1000) cpu_target="≤ 5 %"; cpu_met=$(met "$program" "<=" 5); ratio_limit=4.5 ;;
+        *) cpu_target=""; cpu_met=""; ratio_limit=6.75 ;;
+    esac
+    row "side by side $rate/s ($sbs_display): CPU of one core, program (whole process)" \
+        "$program %" "$cpu_target" "$cpu_met"
+    row "side by side $rate/s: program / plain reader of the same bytes (reader's CPU)" \
+        "$ratio × ($reader %)" "≤ $ratio_limit × reader" "$(met "$ratio" "<=" "$ratio_limit")"
+    row "side by side $rate/s: X server; the paced writer" \
+        "$display %; $(median "side-$rate" writer_cpu) %" "" ""
+    refused=$(median "side-$rate" program_refused)
+    row "side by side $rate/s: bytes the program's terminal refused; most bytes waiting" \
+        "$refused; $(median "side-$rate" program_unread_max) B" "none refused" \
+        "$(met "$refused" == 0)"
+    live=$(runs_with "side-$rate" live yes)
+    row "side by side $rate/s: runs in which the program stayed live and answered" \
+        "$live of $repeat" "all" "$(met "$live" == "$repeat")"
+done
+reply=$(median side-1000 reply_p50_ms)
+echo_p50=$(median side-1000 echo_p50_ms)
+difference=$(median side-1000 reply_minus_echo_ms)
+row "reply latency, idle: program p50 / p99 against a bare echo p50 / p99 (difference of p50)" \
+    "$reply / $(median side-1000 reply_p99_ms) ms against $echo_p50 / \
+$(median side-1000 echo_p99_ms) ms ($difference ms)" "difference ≤ 0.3 ms" \
+    "$(met "$difference" "<=" 0.3)"
 
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 echo "| What | Figure (median of $repeat) | Target | Met |"

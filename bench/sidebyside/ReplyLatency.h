@@ -1,0 +1,17 @@
+#pragma once
+
+// Write-to-answer times of five-byte requests over a pseudo-terminal.
+
+#include <chrono>
+
+#include "RawPty.h"
+#include "RoverPackets.h"
+
+struct TRoundTrip {
+    bool Answered = false;  // five bytes came back within the limit
+    TPacketBytes Answer{};
+    double Milliseconds = 0;  // from just before the write to the fifth byte read
+};
+
+// Drops whatever the peer sent earlier, writes `request` and waits for five bytes.
+TRoundTrip RoundTrip(TRawPty& pty, const TPacketBytes& request, std::chrono::milliseconds limit);
