@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <memory>
 
 #include "graph/GraphView.h"
@@ -394,6 +395,30 @@ TEST(PlainTextMemo, RollsUnderAGraphLikeTheLineList) {
     EXPECT_EQ(memo.LineCount(), 63);
     EXPECT_TRUE(memo.TextWithCrLf().startsWith("37,-37\r\n"));
     EXPECT_TRUE(memo.TextWithCrLf().endsWith("\r\n99,-99\r\n"));
+}
+
+// The memo stayed scrolled to its oldest lines while it rolled. It now follows the newest
+// line, unless the operator has scrolled up to read: then the view stays where they put it.
+TEST(PlainTextMemo, FollowsTheNewestLineUnlessTheOperatorScrolledUp) {
+    QPlainTextEdit edit;
+    edit.resize(97, 137);
+    edit.show();
+    TPlainTextMemo memo(&edit);
+    QScrollBar* bar = edit.verticalScrollBar();
+    for (int i = 0; i < 100; ++i) {
+        memo.RollLine(QStringLiteral("%1,0").arg(i), 63);
+    }
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest line is in view";
+    memo.ReplaceLines({"1,1", "2,2", "3,3", "4,4", "5,5", "6,6", "7,7", "8,8", "9,9", "10,10",
+                       "11,11", "12,12", "13,13", "14,14"});
+    EXPECT_EQ(bar->value(), bar->maximum()) << "a whole frame ends at its newest line";
+
+    bar->setValue(2);  // the operator reads older lines
+    for (int i = 0; i < 20; ++i) {
+        memo.RollLine(QStringLiteral("%1,1").arg(i), 63);
+    }
+    EXPECT_EQ(bar->value(), 2);
 }
 
 }  // namespace

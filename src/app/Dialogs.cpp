@@ -1,7 +1,9 @@
 #include "app/Dialogs.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 void TQtDialogs::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
@@ -9,8 +11,33 @@ void TQtDialogs::ShowMessage(QWidget* parent, const QString& title, const QStrin
     box.exec();
 }
 
+namespace {
+
+// The save dialog requires the chosen file's folder to exist: a name in a folder that does not
+// is refused while the dialog is still open, rather than failing once it has closed.
+class TSaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QDir folder = QFileInfo(files.first()).absoluteDir();
+            if (!folder.exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("The folder %1 does not exist.")
+                                         .arg(QDir::toNativeSeparators(folder.path())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 bool TQtDialogs::ExecuteSave(QWidget* parent, TSaveDialog& dialog) {
-    QFileDialog files(parent, dialog.Title, dialog.FileName, dialog.Filter);
+    TSaveFileDialog files(parent, dialog.Title, dialog.FileName, dialog.Filter);
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setFileMode(QFileDialog::AnyFile);
     files.setDefaultSuffix(dialog.DefaultExt);

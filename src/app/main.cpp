@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DorvikInterfaceForm.h"
+#include "app/KeepNoSettings.h"
 #include "sim/RoverHost.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     const TCommandLine commandLine = ReadCommandLine(argc, argv);
 
     QApplication app(argc, argv);
+    KeepNoSettings();
     try {
         TFormOptions options;
         options.ShowPacketsTab = commandLine.ShowPacketsTab;

@@ -1,6 +1,7 @@
 #include "graph/PlainTextMemo.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,18 +47,32 @@ void TPlainTextMemo::RemoveFirstLine() {
 }
 
 void TPlainTextMemo::RollLine(const QString& line, int maxLines) {
-    QTextCursor change(Edit->document());
-    change.beginEditBlock();
-    TGraphMemo::RollLine(line, maxLines);
-    change.endEditBlock();
+    KeepNewestInView([&] {
+        QTextCursor change(Edit->document());
+        change.beginEditBlock();
+        TGraphMemo::RollLine(line, maxLines);
+        change.endEditBlock();
+    });
 }
 
 // One document change instead of one per line: a whole frame costs about what one line does.
 void TPlainTextMemo::ReplaceLines(const QStringList& lines) {
-    if (lines.isEmpty()) {
-        Clear();
-    } else {
-        Edit->document()->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    KeepNewestInView([&] {
+        if (lines.isEmpty()) {
+            Clear();
+        } else {
+            Edit->document()->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        }
+    });
+}
+
+template <typename Change>
+void TPlainTextMemo::KeepNewestInView(Change change) {
+    QScrollBar* bar = Edit->verticalScrollBar();
+    const bool following = bar->value() == bar->maximum();
+    change();
+    if (following) {
+        bar->setValue(bar->maximum());
     }
 }
 

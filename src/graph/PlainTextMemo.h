@@ -27,5 +27,10 @@ public:
     QString TextWithCrLf() const;
 
 private:
+    // Runs `change`; a view that showed the newest line before shows it after, while one the
+    // operator scrolled up stays where it is.
+    template <typename Change>
+    void KeepNewestInView(Change change);
+
     QPlainTextEdit* Edit;
 };
