@@ -9,7 +9,7 @@
 
 #include "QtBenchmarkMain.h"
 #include "graph/MyGraph.h"
-#include "graph/PlainTextMemo.h"
+#include "app/PlainTextMemo.h"
 #include "support/GraphFixtures.h"
 
 namespace {

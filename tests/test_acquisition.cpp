@@ -17,7 +17,7 @@
 #include "acquisition/CsvFile.h"
 #include "app/Controls.h"
 #include "graph/MyGraph.h"
-#include "protocol/AnsiEncoder.h"
+#include "files/AnsiText.h"
 #include "protocol/PacketText.h"
 #include "sim/RoverHost.h"
 #include "support/RoverLink.h"

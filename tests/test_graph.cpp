@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "graph/GraphView.h"
+#include "app/GraphView.h"
 #include "graph/MyGraph.h"
-#include "graph/PlainTextMemo.h"
+#include "app/PlainTextMemo.h"
 #include "support/GraphFixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "graph/GraphScaleRules.h"
-#include "graph/GraphView.h"
+#include "app/GraphView.h"
 #include "graph/MyGraph.h"
 #include "support/WindowFixture.h"
 

@@ -27,7 +27,7 @@
 #include <optional>
 
 #include "app/Controls.h"
-#include "graph/GraphView.h"
+#include "app/GraphView.h"
 #include "protocol/PacketText.h"
 #include "support/WindowFixture.h"
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "protocol/PacketDump.h"
-#include "protocol/WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace {
 

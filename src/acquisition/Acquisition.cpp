@@ -1,54 +1,92 @@
-// Acquisition start and stop (the rover's packet mode), and the CSV save of the memo.
-
-#include <QDir>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include "acquisition/Acquisition.h"
 
 #include "acquisition/CsvFile.h"
-#include "app/DorvikInterfaceForm.h"
-#include "graph/MyGraph.h"
-#include "protocol/Packet.h"
-#include "protocol/WholeFile.h"
+#include "rover/ReceiverMaths.h"
 
 namespace {
-constexpr int SetPacketMode = 2;
+
+// Colours in the 0x00BBGGRR encoding.
+constexpr uint32_t Green = 0x008000;
+constexpr uint32_t Red = 0x0000FF;
+constexpr uint32_t Yellow = 0x00FFFF;
+constexpr uint32_t Magenta = 0xFF00FF;
+constexpr double MotionSamplePeriod = 0.004;
+
 }  // namespace
 
-// The look changes at once; the rover's own report of its mode, when it comes, confirms it.
-void TDorvikInterfaceForm::AcquisitionStartBtnClick() {
-    AcquisitionStartBtn->hide();
-    AcquisitionStopBtn->show();
-    SaveAcquisitionBtn->setEnabled(false);
-    SynchronousMode = true;
-    // The rings and the memo are kept: old samples are the history of the first frames.
-    VelocityGraph->ArmTrigger();
-    PositionGraph->ArmTrigger();
-    SendPacketMode();
+TAcquisition::TAcquisition(TRoverModel& rover, const TChartSurfaces& surfaces, QObject* parent)
+    : QObject(parent), Rover(rover) {
+    GraphSettings settings;
+    settings.Image = surfaces.Velocity;
+    settings.Memo = &MemoLines;
+    settings.SamplePeriod = MotionSamplePeriod;
+    settings.PointCount = 251.0;
+    settings.Trace1Color = Green;
+    settings.Trace2Color = Red;
+    Velocity = std::make_unique<TMyGraph>(settings);
+    settings.Image = surfaces.Position;
+    Position = std::make_unique<TMyGraph>(settings);
+    settings.Image = surfaces.Comms;
+    settings.Trace1Color = Yellow;
+    settings.Trace2Color = Magenta;
+    settings.SamplePeriod = CommsSamplePeriod;
+    Comms = std::make_unique<TMyGraph>(settings);
 }
 
-void TDorvikInterfaceForm::AcquisitionStopBtnClick() {
-    AcquisitionStopBtn->hide();
-    AcquisitionStartBtn->show();
-    SaveAcquisitionBtn->setEnabled(true);
-    SynchronousMode = false;
-    SendPacketMode();
+TAcquisition::~TAcquisition() = default;
+
+void TAcquisition::Start() {
+    Rover.SetSynchronousMode(true);
+    Velocity->ArmTrigger();
+    Position->ArmTrigger();
+    Rover.SendPacketMode(true);
 }
 
-void TDorvikInterfaceForm::SendPacketMode() {
-    SendPacket(Code(PacketCommand::CommsMode) | RequestAckFlag, SetPacketMode,
-               SynchronousMode ? 1 : 0, 0);
+void TAcquisition::Stop() {
+    Rover.SetSynchronousMode(false);
+    Rover.SendPacketMode(false);
 }
 
-void TDorvikInterfaceForm::SaveAcquisitionBtnClick() {
-    SaveDialog.Title = QStringLiteral("Save As");
-    SaveDialog.FileName.clear();
-    if (!Dialogs().ExecuteSave(this, SaveDialog)) {
+void TAcquisition::TakeMotionSample(TMotionQuantity quantity, int16_t value) {
+    if (!Rover.SynchronousMode()) {
         return;
     }
-    QString reason;
-    if (!WriteWholeFile(SaveDialog.FileName, CsvFileBytes(AcquireMemo->toPlainText()), reason)) {
-        Dialogs().ShowMessage(this, QStringLiteral("Error"),
-                              QStringLiteral("Cannot create file \"%1\". %2")
-                                  .arg(QDir::toNativeSeparators(SaveDialog.FileName), reason));
+    const bool velocity =
+        quantity == TMotionQuantity::RefVelocity || quantity == TMotionQuantity::Velocity;
+    TMyGraph& graph = velocity ? *Velocity : *Position;
+    const bool grid = velocity ? VelocityGrid : PositionGrid;
+    if (quantity == TMotionQuantity::RefVelocity || quantity == TMotionQuantity::RefPosition) {
+        graph.PutTrace1Sample(value);
+        if (Trigger == TriggerAuto) {
+            graph.UpdateTrigger();
+        }
+    } else {
+        graph.PutTrace2Sample(value);
+        if (Trigger == TriggerRoll) {
+            graph.RollFrame(grid);
+        } else {
+            graph.ShowTriggeredFrame(grid);
+        }
     }
+}
+
+// Always 251 pairs, so with a smaller point count the ring keeps the last ones and the picture
+// is rotated.
+void TAcquisition::RedrawCommsGraph() {
+    if (!CommsGraphOn) {
+        return;
+    }
+    const auto channel = [this](int n) {
+        const TReceiverChannel& c = Rover.Channel(n);
+        return TCommsChannel{c.Frequency, c.Amplitude, c.Phase};
+    };
+    for (const TCommsPair& pair : SynthesizeCommsFrame(CommsMessage, channel(1), channel(2))) {
+        Comms->PutTrace1Sample(pair.Message);
+        Comms->PutTrace2Sample(pair.Received);
+    }
+    Comms->DrawFrame(0, CommsGrid);
+}
+
+QByteArray TAcquisition::CsvBytes() const {
+    return CsvFileBytes(MemoLines.Text());
 }

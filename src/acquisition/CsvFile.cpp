@@ -1,6 +1,6 @@
 #include "acquisition/CsvFile.h"
 
-#include "protocol/AnsiEncoder.h"
+#include "files/AnsiText.h"
 
 QByteArray CsvFileBytes(const QString& memoText) {
     QByteArray bytes;

@@ -3,17 +3,40 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLabel>
 #include <QTabWidget>
-#include <QTimer>
-#include <cstdio>
 
 #include "app/AboutBox.h"
+#include "app/AcquisitionControls.h"
+#include "app/CoefficientDialogs.h"
+#include "app/Composer.h"
+#include "app/DialogKeys.h"
+#include "app/Dialogs.h"
 #include "app/FramePacer.h"
-#include "graph/GraphSurface.h"
-#include "graph/MyGraph.h"
-#include "link/COMPort.h"
-#include "link/PortNames.h"
+#include "app/GraphScales.h"
+#include "app/GraphView.h"
+#include "app/LinkLook.h"
+#include "app/MotionControls.h"
+#include "app/PacketBoxes.h"
+#include "app/PacketLogView.h"
+#include "app/ReceiverControls.h"
+#include "app/RoverSetup.h"
+#include "station/GroundStation.h"
+
+namespace {
+
+// Enter presses a default button (the OK kinds, and the Packets page's Send and Clear
+// buttons); Esc a cancel button (the Cancel kinds and the three Stop buttons).
+void BindDialogKeys(QWidget* window, const TFormWidgets& w) {
+    const TCoefficientPanelWidgets& p = w.Panels;
+    new TDialogKeys(window,
+                    {p.GOkBtn, p.HOkBtn, p.POkBtn, p.LOkBtn, p.R1OkBtn, p.R2OkBtn, p.PhiOkBtn,
+                     w.Packets.AutoSendBtn, w.Packets.ManSendBtn, w.Packets.ClearCommsBtn},
+                    {p.GCancelBtn, p.HCancelBtn, p.PCancelBtn, p.LCancelBtn, p.R1CancelBtn,
+                     p.R2CancelBtn, p.PhiCancelBtn, w.Control.VelocityStopBtn,
+                     w.Control.PositionStopBtn, w.Left.AcquisitionStopBtn});
+}
+
+}  // namespace
 
 TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget* parent)
     : QMainWindow(parent), Options(options) {
@@ -24,88 +47,106 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
         DialogSeam = Options.Dialogs;
     }
 
-    BuildLayout();
-    BindHandlers();
+    Widgets.Frame.Build(this);
+    Widgets.Left.Build(Widgets.Frame.InfoPanel);
+    Widgets.Control.Build(Widgets.Frame.ControlTab);
+    Widgets.Comms.Build(Widgets.Frame.CommsTab);
+    Widgets.Packets.Build(Widgets.Frame.PacketsTab);
+    Widgets.Panels.Build(Widgets.Control, Widgets.Comms);
+    BindDialogKeys(this, Widgets);
+    Widgets.Frame.FitWindow(this);
     new TFramePacer(this);
     if (!Options.ShowPacketsTab) {
         // A hidden tab is still reached by Ctrl+Tab and listed to accessibility tools; without
         // a tab at all the page is truly out of reach. Its controls go on working unseen.
-        PageControl->removeTab(PageControl->indexOf(PacketsTab));
-        PacketsTab->setParent(this);
-        PacketsTab->hide();
+        QTabWidget* pages = Widgets.Frame.PageControl;
+        pages->removeTab(pages->indexOf(Widgets.Frame.PacketsTab));
+        Widgets.Frame.PacketsTab->setParent(this);
+        Widgets.Frame.PacketsTab->hide();
     }
     AboutBox = new TAboutBox(this);
-
-    CurrentPortName.clear();
     QApplication::setApplicationName(windowTitle());
-    Tx.TxLength = 0;
-    Rx.RxCount = 0;
-    ComPort = std::make_unique<TCOMPort>(
-        [this](const QString& text, const QString& detail) { ShowStatus(text, detail); },
-        [this] { PortActivity(); });
-    PortNames = std::make_unique<TPortNames>();
-    OneByteStep = 0;
 
-    for (QComboBox* list :
-         {ManCommandBox, ManParameter1Box, ManParameter2Box, ManParameter3Box, AutoCommandBox,
-          AutoParameter1Box, AutoParameter2Box, AutoParameter3Box}) {
+    TStationOptions stationOptions;
+    stationOptions.Ports = Options.Ports;
+    stationOptions.Surfaces = {Widgets.Control.VelocityImage, Widgets.Control.PositionImage,
+                               Widgets.Comms.CommsImage};
+    Station = std::make_unique<TGroundStation>(stationOptions);
+
+    const TFormContext context{Widgets, *Station, *DialogSeam, this};
+    PacketBoxes = std::make_unique<TPacketBoxes>(context);
+    LinkLook = std::make_unique<TLinkLook>(context);
+    RoverSetup = std::make_unique<TRoverSetupHandlers>(context);
+    Motion = std::make_unique<TMotionHandlers>(context);
+    Coefficients = std::make_unique<TCoefficientHandlers>(context, *Motion);
+    Receiver = std::make_unique<TReceiverHandlers>(context);
+    GraphScales = std::make_unique<TGraphScaleHandlers>(context);
+    Acquisition = std::make_unique<TAcquisitionHandlers>(context);
+    Composer = std::make_unique<TComposerHandlers>(context, *PacketBoxes);
+    PacketLog = std::make_unique<TPacketLogView>(context);
+    connect(Widgets.Frame.FileExit, &QAction::triggered, this,
+            &TDorvikInterfaceForm::FileExitClick);
+    connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,
+            &TDorvikInterfaceForm::HelpAboutClick);
+
+    const TPacketsPageWidgets& packets = Widgets.Packets;
+    for (QComboBox* list : {packets.ManCommandBox, packets.ManParameter1Box,
+                            packets.ManParameter2Box, packets.ManParameter3Box,
+                            packets.AutoCommandBox, packets.AutoParameter1Box,
+                            packets.AutoParameter2Box, packets.AutoParameter3Box}) {
         list->setCurrentIndex(0);
     }
-    AutoCommandBoxChange();
-
-    for (QComboBox* list : {RoverNameComboBox, ControlModeComboBox, SemesterComboBox,
-                            ATDModeComboBox, CommsModeComboBox, MessageComboBox}) {
+    Composer->AutoCommandBoxChange();
+    const TLeftColumnWidgets& left = Widgets.Left;
+    for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox,
+                            left.SemesterComboBox, left.ATDModeComboBox, left.CommsModeComboBox,
+                            left.MessageComboBox}) {
         list->setCurrentIndex(0);
     }
+    GraphScales->ApplyStartScales();
 
-    CreateGraphs();
-
-    RoverDetected = false;
-    PulseWidth = 512;
-    SynchronousMode = false;
-    for (int16_t* mirror : {&b0, &b1, &a1, &d0, &d1, &c1, &f0, &f1, &e1, &h0, &h1, &g1, &phi, &r10,
-                            &r11, &r12, &r20, &r21, &r22}) {
-        *mirror = 0;
-    }
-
-    ReceiveTimer->start();
+    Station->Supervisor.Start();
 }
 
 TDorvikInterfaceForm::~TDorvikInterfaceForm() = default;
+
+void TDorvikInterfaceForm::SendPacket(int c, int p1, int p2, int p3) {
+    Station->Link.SendPacket(c, p1, p2, p3);
+}
+
+int TDorvikInterfaceForm::ReceivePacket() {
+    const int status = Station->Link.ReceivePacket();
+    PacketBoxes->ShowReceived();
+    return status;
+}
+
+bool TDorvikInterfaceForm::WaitForPacket(uint32_t milliseconds) {
+    const bool complete = Station->Link.WaitForPacket(milliseconds);
+    PacketBoxes->ShowReceived();
+    return complete;
+}
+
+void TDorvikInterfaceForm::DispatchPacket(int pageIndex) {
+    Station->DispatchPacket(Station->Link.Status(), Station->Link.Current(), pageIndex);
+}
 
 void TDorvikInterfaceForm::FileExitClick() {
     close();
 }
 
 void TDorvikInterfaceForm::HelpAboutClick() {
-    Dialogs().ShowModal(*AboutBox);
+    DialogSeam->ShowModal(*AboutBox);
 }
 
-// Frees the serial device at once. The port and list objects stay until the window is
-// destroyed, so a tick still inside a status pump or a wait sees `Closing` and stops
-// without touching a released object; no new tick starts.
 void TDorvikInterfaceForm::FormClose() {
-    if (Closing) {
-        return;
-    }
-    Closing = true;
-    ReceiveTimer->stop();
-    ComPort->Release();
+    Station->Release();
+}
+
+bool TDorvikInterfaceForm::IsClosing() const {
+    return Station->Supervisor.IsClosing();
 }
 
 void TDorvikInterfaceForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
-}
-
-// The panel is too narrow for the reasons a port cannot be opened: they are its tooltip, and
-// each new one is also told on standard error.
-void TDorvikInterfaceForm::ShowStatus(const QString& text, const QString& detail) {
-    StatusPanels[1]->setText(text);
-    StatusPanels[1]->setToolTip(detail.isEmpty() ? text : detail);
-    if (!detail.isEmpty() && detail != LastStatusDetail) {
-        LastStatusDetail = detail;
-        std::fprintf(stderr, "dorvik: %s\n", qPrintable(detail));
-    }
-    QCoreApplication::processEvents();
 }

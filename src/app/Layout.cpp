@@ -4,15 +4,15 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <cmath>
 
 #include "app/Controls.h"
-#include "app/DorvikInterfaceForm.h"
+#include "app/FrameWidgets.h"
 #include "app/LayoutHelpers.h"
 #include "app/diagrams/Icons.h"
 
@@ -35,15 +35,15 @@ void SubstituteFonts() {
 
 }  // namespace
 
-void TDorvikInterfaceForm::BuildLayout() {
+void TFrameWidgets::Build(QMainWindow* window) {
     using namespace layout;
     SubstituteFonts();
-    setObjectName(QStringLiteral("DorvikInterfaceForm"));
-    setWindowTitle(QStringLiteral("Dorvik Interface V1.4"));
-    setWindowIcon(QIcon(ProgramPixmap()));
-    setFont(WindowFont());
+    window->setObjectName(QStringLiteral("DorvikInterfaceForm"));
+    window->setWindowTitle(QStringLiteral("Dorvik Interface V1.4"));
+    window->setWindowIcon(QIcon(ProgramPixmap()));
+    window->setFont(WindowFont());
 
-    MainMenu = menuBar();
+    MainMenu = window->menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MenuFile = MainMenu->addMenu(QStringLiteral("&File"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
@@ -55,10 +55,10 @@ void TDorvikInterfaceForm::BuildLayout() {
     HelpAbout->setObjectName(QStringLiteral("HelpAbout"));
 
     const int regionsHeight = ClientHeight - StatusBarHeight;
-    auto* client = new QWidget(this);
+    auto* client = new QWidget(window);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(ClientWidth, regionsHeight);
-    setCentralWidget(client);
+    window->setCentralWidget(client);
 
     MenuBevel = new QFrame(client);
     MenuBevel->setObjectName(QStringLiteral("MenuBevel"));
@@ -75,7 +75,6 @@ void TDorvikInterfaceForm::BuildLayout() {
     InfoPanel = new QWidget(client);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
     InfoPanel->setGeometry(0, regionsTop, InfoWidth, regionsHeight - regionsTop);
-    BuildInfoPanel();
 
     PageControl = new QTabWidget(client);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -90,24 +89,18 @@ void TDorvikInterfaceForm::BuildLayout() {
     PacketsTab = new QWidget;
     PacketsTab->setObjectName(QStringLiteral("PacketsTab"));
     PageControl->addTab(PacketsTab, QStringLiteral("Packets"));
-    BuildControlPage();
-    BuildCommsPage();
-    BuildPacketsPage();
     // The link shows the pages once it runs.
     PageControl->setCurrentIndex(0);
     PageControl->hide();
 
-    BuildStatusBar();
-
-    ReceiveTimer = new QTimer(this);
-    ReceiveTimer->setObjectName(QStringLiteral("ReceiveTimer"));
-    ReceiveTimer->setInterval(100);
-
-    BuildDialogKeys();
-    setFixedSize(ClientWidth, MainMenu->sizeHint().height() + ClientHeight);
+    BuildStatusBar(window);
 }
 
-void TDorvikInterfaceForm::BuildTitle() {
+void TFrameWidgets::FitWindow(QMainWindow* window) const {
+    window->setFixedSize(ClientWidth, MainMenu->sizeHint().height() + ClientHeight);
+}
+
+void TFrameWidgets::BuildTitle() {
     QFont titleFont(QStringLiteral("MS Sans Serif"));
     titleFont.setPixelSize(24);
     titleFont.setBold(true);
@@ -134,12 +127,12 @@ void TDorvikInterfaceForm::BuildTitle() {
     TimePanel->setGeometry(timePanelLeft, 0, 80, TitleHeight);
 }
 
-void TDorvikInterfaceForm::BuildStatusBar() {
-    StatusBar = new QStatusBar(this);
+void TFrameWidgets::BuildStatusBar(QMainWindow* window) {
+    StatusBar = new QStatusBar(window);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(StatusBarHeight);
-    setStatusBar(StatusBar);
+    window->setStatusBar(StatusBar);
 
     const int widths[3] = {110, 240, 150};
     const QString texts[3] = {QStringLiteral("Comms port: Auto"),

@@ -2,12 +2,16 @@
 // resonators.
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
 #include "app/CoefficientPanel.h"
+#include "app/CoefficientPanelWidgets.h"
+#include "app/CommsPageWidgets.h"
+#include "app/ControlPageWidgets.h"
 #include "app/LayoutHelpers.h"
 #include "app/diagrams/FormulaView.h"
 
@@ -29,6 +33,11 @@ TFormulaView* NewFormula(QFrame* panel, const QString& markup) {
         }
         delete formula;
     }
+}
+
+const QString ResonatorFormula(int n) {
+    return QStringLiteral("R_%1(z) = \\frac{1}{r_0} \u00B7 \\frac{1}{1 + r_1z^{-1} + r_2z^{-2}}")
+        .arg(n);
 }
 
 QLabel* NewTitle(QFrame* panel, const QString& text) {
@@ -87,4 +96,87 @@ QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelLayout& pane
                   QStringLiteral("&Cancel"), QRect(centre + 4, buttonTop, 75, ButtonHeight));
     panel->hide();
     return panel;
+}
+
+void TCoefficientPanelWidgets::Build(const TControlPageWidgets& control,
+                                     const TCommsPageWidgets& comms) {
+    // The coefficient dialogs come last, over the diagram and its buttons; H over G.
+    GPanel = NewCoefficientPanel(control.PositionGroupBox,
+                                 {QStringLiteral("GPanel"),
+                                  QRect(144, 16, 185, 201),
+                                  QStringLiteral("G_d(z) = \\frac{b_0 + b_1z^{-1}}{1 + a_1z^{-1}}"),
+                                  {{QStringLiteral("b_0"), QStringLiteral("b0Edit"), &b0Edit},
+                                   {QStringLiteral("b_1"), QStringLiteral("b1Edit"), &b1Edit},
+                                   {QStringLiteral("a_1"), QStringLiteral("a1Edit"), &a1Edit}},
+                                  129,
+                                  QStringLiteral("G"),
+                                  &GOkBtn,
+                                  &GCancelBtn});
+    HPanel = NewCoefficientPanel(control.PositionGroupBox,
+                                 {QStringLiteral("HPanel"),
+                                  QRect(248, 16, 185, 201),
+                                  QStringLiteral("H_d(z) = \\frac{d_0 + d_1z^{-1}}{1 + c_1z^{-1}}"),
+                                  {{QStringLiteral("d_0"), QStringLiteral("d0Edit"), &d0Edit},
+                                   {QStringLiteral("d_1"), QStringLiteral("d1Edit"), &d1Edit},
+                                   {QStringLiteral("c_1"), QStringLiteral("c1Edit"), &c1Edit}},
+                                  129,
+                                  QStringLiteral("H"),
+                                  &HOkBtn,
+                                  &HCancelBtn});
+    PhiPanel =
+        NewCoefficientPanel(comms.ReceiverPanel, {QStringLiteral("PhiPanel"),
+                                            QRect(216, 108, 185, 97),
+                                            QString(),
+                                            {{QString(), QStringLiteral("phiEdit"), &phiEdit}},
+                                            153,
+                                            QStringLiteral("Phi"),
+                                            &PhiOkBtn,
+                                            &PhiCancelBtn,
+                                            QStringLiteral("Phase shift (\u00B0)")});
+
+    PPanel = NewCoefficientPanel(comms.PLLPanel,
+                                 {QStringLiteral("PPanel"),
+                                  QRect(112, 4, 185, 201),
+                                  QStringLiteral("P_d(z) = \\frac{f_0 + f_1z^{-1}}{1 + e_1z^{-1}}"),
+                                  {{QStringLiteral("f_0"), QStringLiteral("f0Edit"), &f0Edit},
+                                   {QStringLiteral("f_1"), QStringLiteral("f1Edit"), &f1Edit},
+                                   {QStringLiteral("e_1"), QStringLiteral("e1Edit"), &e1Edit}},
+                                  129,
+                                  QStringLiteral("P"),
+                                  &POkBtn,
+                                  &PCancelBtn});
+    LPanel = NewCoefficientPanel(comms.PLLPanel,
+                                 {QStringLiteral("LPanel"),
+                                  QRect(256, 4, 185, 201),
+                                  QStringLiteral("L_d(z) = \\frac{h_0 + h_1z^{-1}}{1 + g_1z^{-1}}"),
+                                  {{QStringLiteral("h_0"), QStringLiteral("h0Edit"), &h0Edit},
+                                   {QStringLiteral("h_1"), QStringLiteral("h1Edit"), &h1Edit},
+                                   {QStringLiteral("g_1"), QStringLiteral("g1Edit"), &g1Edit}},
+                                  129,
+                                  QStringLiteral("L"),
+                                  &LOkBtn,
+                                  &LCancelBtn});
+
+    R1Panel = NewCoefficientPanel(comms.DemodPanel,
+                                  {QStringLiteral("R1Panel"),
+                                   QRect(280, 4, 225, 200),
+                                   ResonatorFormula(1),
+                                   {{QStringLiteral("r_0"), QStringLiteral("r10Edit"), &r10Edit},
+                                    {QStringLiteral("r_1"), QStringLiteral("r11Edit"), &r11Edit},
+                                    {QStringLiteral("r_2"), QStringLiteral("r12Edit"), &r12Edit}},
+                                   169,
+                                   QStringLiteral("R1"),
+                                   &R1OkBtn,
+                                   &R1CancelBtn});
+    R2Panel = NewCoefficientPanel(comms.DemodPanel,
+                                  {QStringLiteral("R2Panel"),
+                                   QRect(280, 4, 225, 200),
+                                   ResonatorFormula(2),
+                                   {{QStringLiteral("r_0"), QStringLiteral("r20Edit"), &r20Edit},
+                                    {QStringLiteral("r_1"), QStringLiteral("r21Edit"), &r21Edit},
+                                    {QStringLiteral("r_2"), QStringLiteral("r22Edit"), &r22Edit}},
+                                   169,
+                                   QStringLiteral("R2"),
+                                   &R2OkBtn,
+                                   &R2CancelBtn});
 }

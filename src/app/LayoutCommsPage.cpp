@@ -8,13 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/CoefficientPanel.h"
-#include "app/DorvikInterfaceForm.h"
+#include "app/CommsPageWidgets.h"
+#include "app/GraphView.h"
 #include "app/LayoutGraphColumn.h"
 #include "app/LayoutHelpers.h"
 #include "app/diagrams/DiagramKit.h"
 #include "app/diagrams/Diagrams.h"
-#include "graph/GraphView.h"
 
 namespace {
 
@@ -34,14 +33,9 @@ QFrame* NewDiagramView(QWidget* parent, const QString& name, QWidget*& image,
     return view;
 }
 
-const QString ResonatorFormula(int n) {
-    return QStringLiteral("R_%1(z) = \\frac{1}{r_0} \u00B7 \\frac{1}{1 + r_1z^{-1} + r_2z^{-2}}")
-        .arg(n);
-}
-
 }  // namespace
 
-void TDorvikInterfaceForm::BuildCommsPage() {
+void TCommsPageWidgets::Build(QWidget* CommsTab) {
     using namespace layout;
     ReceiverGroupBox = NewGroupBox(CommsTab, QStringLiteral("ReceiverGroupBox"),
                                    QStringLiteral("Receiver"), QRect(0, 0, 601, 497));
@@ -57,16 +51,6 @@ void TDorvikInterfaceForm::BuildCommsPage() {
                       QRect(278, 123, 70, 79));
     DemodBtn = NewButton(ReceiverPanel, QStringLiteral("DemodBtn"), QStringLiteral("&Demodulator"),
                          QRect(359, 9, 102, 76));
-    PhiPanel =
-        NewCoefficientPanel(ReceiverPanel, {QStringLiteral("PhiPanel"),
-                                            QRect(216, 108, 185, 97),
-                                            QString(),
-                                            {{QString(), QStringLiteral("phiEdit"), &phiEdit}},
-                                            153,
-                                            QStringLiteral("Phi"),
-                                            &PhiOkBtn,
-                                            &PhiCancelBtn,
-                                            QStringLiteral("Phase shift (\u00B0)")});
 
     PLLPanel = NewDiagramView(ReceiverGroupBox, QStringLiteral("PLLPanel"), PLLImage,
                               QStringLiteral("PLLImage"), &DrawPLLDiagram);
@@ -79,28 +63,6 @@ void TDorvikInterfaceForm::BuildCommsPage() {
     LBtn->setFont(blockFont);
     PLLRetBtn =
         NewButton(PLLPanel, QStringLiteral("PLLRetBtn"), QStringLiteral("&Return"), ReturnPlace);
-    PPanel = NewCoefficientPanel(PLLPanel,
-                                 {QStringLiteral("PPanel"),
-                                  QRect(112, 4, 185, 201),
-                                  QStringLiteral("P_d(z) = \\frac{f_0 + f_1z^{-1}}{1 + e_1z^{-1}}"),
-                                  {{QStringLiteral("f_0"), QStringLiteral("f0Edit"), &f0Edit},
-                                   {QStringLiteral("f_1"), QStringLiteral("f1Edit"), &f1Edit},
-                                   {QStringLiteral("e_1"), QStringLiteral("e1Edit"), &e1Edit}},
-                                  129,
-                                  QStringLiteral("P"),
-                                  &POkBtn,
-                                  &PCancelBtn});
-    LPanel = NewCoefficientPanel(PLLPanel,
-                                 {QStringLiteral("LPanel"),
-                                  QRect(256, 4, 185, 201),
-                                  QStringLiteral("L_d(z) = \\frac{h_0 + h_1z^{-1}}{1 + g_1z^{-1}}"),
-                                  {{QStringLiteral("h_0"), QStringLiteral("h0Edit"), &h0Edit},
-                                   {QStringLiteral("h_1"), QStringLiteral("h1Edit"), &h1Edit},
-                                   {QStringLiteral("g_1"), QStringLiteral("g1Edit"), &g1Edit}},
-                                  129,
-                                  QStringLiteral("L"),
-                                  &LOkBtn,
-                                  &LCancelBtn});
 
     DemodPanel = NewDiagramView(ReceiverGroupBox, QStringLiteral("DemodPanel"), Image5,
                                 QStringLiteral("Image5"), &DrawDemodulatorDiagram);
@@ -110,28 +72,6 @@ void TDorvikInterfaceForm::BuildCommsPage() {
                       QRect(360, 92, 55, 48));
     DemodRtbBtn = NewButton(DemodPanel, QStringLiteral("DemodRtbBtn"), QStringLiteral("&Return"),
                             ReturnPlace);
-    R1Panel = NewCoefficientPanel(DemodPanel,
-                                  {QStringLiteral("R1Panel"),
-                                   QRect(280, 4, 225, 200),
-                                   ResonatorFormula(1),
-                                   {{QStringLiteral("r_0"), QStringLiteral("r10Edit"), &r10Edit},
-                                    {QStringLiteral("r_1"), QStringLiteral("r11Edit"), &r11Edit},
-                                    {QStringLiteral("r_2"), QStringLiteral("r12Edit"), &r12Edit}},
-                                   169,
-                                   QStringLiteral("R1"),
-                                   &R1OkBtn,
-                                   &R1CancelBtn});
-    R2Panel = NewCoefficientPanel(DemodPanel,
-                                  {QStringLiteral("R2Panel"),
-                                   QRect(280, 4, 225, 200),
-                                   ResonatorFormula(2),
-                                   {{QStringLiteral("r_0"), QStringLiteral("r20Edit"), &r20Edit},
-                                    {QStringLiteral("r_1"), QStringLiteral("r21Edit"), &r21Edit},
-                                    {QStringLiteral("r_2"), QStringLiteral("r22Edit"), &r22Edit}},
-                                   169,
-                                   QStringLiteral("R2"),
-                                   &R2OkBtn,
-                                   &R2CancelBtn});
     ReceiverPanel->raise();
 
     // The values of the two channels: channel 1 green, channel 2 red.

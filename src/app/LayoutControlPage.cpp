@@ -9,14 +9,13 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/CoefficientPanel.h"
-#include "app/DorvikInterfaceForm.h"
+#include "app/ControlPageWidgets.h"
 #include "app/LayoutGraphColumn.h"
 #include "app/LayoutHelpers.h"
 #include "app/diagrams/DiagramKit.h"
 #include "app/diagrams/Diagrams.h"
 #include "app/diagrams/Icons.h"
-#include "graph/GraphView.h"
+#include "app/GraphView.h"
 
 namespace {
 
@@ -35,16 +34,16 @@ QStringList ScaleEntries(int count) {
 
 }  // namespace
 
-void TDorvikInterfaceForm::BuildControlPage() {
+void TControlPageWidgets::Build(QWidget* ControlTab) {
     DefaultPanel = new QFrame(ControlTab);
     DefaultPanel->setObjectName(QStringLiteral("DefaultPanel"));
     DefaultPanel->setGeometry(ViewPlace);
     layout::MakeOpaque(DefaultPanel);
-    BuildVelocityView();
-    BuildPositionView();
+    BuildVelocityView(ControlTab);
+    BuildPositionView(ControlTab);
 }
 
-void TDorvikInterfaceForm::BuildVelocityView() {
+void TControlPageWidgets::BuildVelocityView(QWidget* ControlTab) {
     using namespace layout;
     VelocityGroupBox = NewGroupBox(ControlTab, QStringLiteral("VelocityGroupBox"),
                                    QStringLiteral("Velocity Mode"), ViewPlace);
@@ -87,7 +86,7 @@ void TDorvikInterfaceForm::BuildVelocityView() {
                                  QStringLiteral("Start"), StartStopPlace, StartIcon());
 }
 
-void TDorvikInterfaceForm::BuildPositionView() {
+void TControlPageWidgets::BuildPositionView(QWidget* ControlTab) {
     using namespace layout;
     PositionGroupBox = NewGroupBox(ControlTab, QStringLiteral("PositionGroupBox"),
                                    QStringLiteral("Position Control Mode"), ViewPlace);
@@ -118,27 +117,4 @@ void TDorvikInterfaceForm::BuildPositionView() {
                       PositionScaleGroupBox, RefPositionScaleComboBox, PositionScaleComboBox,
                       PositionTimeScaleGroupBox, PositionXScaleComboBox, PositionGridCheckBox});
 
-    // The coefficient dialogs come last, over the diagram and its buttons; H over G.
-    GPanel = NewCoefficientPanel(PositionGroupBox,
-                                 {QStringLiteral("GPanel"),
-                                  QRect(144, 16, 185, 201),
-                                  QStringLiteral("G_d(z) = \\frac{b_0 + b_1z^{-1}}{1 + a_1z^{-1}}"),
-                                  {{QStringLiteral("b_0"), QStringLiteral("b0Edit"), &b0Edit},
-                                   {QStringLiteral("b_1"), QStringLiteral("b1Edit"), &b1Edit},
-                                   {QStringLiteral("a_1"), QStringLiteral("a1Edit"), &a1Edit}},
-                                  129,
-                                  QStringLiteral("G"),
-                                  &GOkBtn,
-                                  &GCancelBtn});
-    HPanel = NewCoefficientPanel(PositionGroupBox,
-                                 {QStringLiteral("HPanel"),
-                                  QRect(248, 16, 185, 201),
-                                  QStringLiteral("H_d(z) = \\frac{d_0 + d_1z^{-1}}{1 + c_1z^{-1}}"),
-                                  {{QStringLiteral("d_0"), QStringLiteral("d0Edit"), &d0Edit},
-                                   {QStringLiteral("d_1"), QStringLiteral("d1Edit"), &d1Edit},
-                                   {QStringLiteral("c_1"), QStringLiteral("c1Edit"), &c1Edit}},
-                                  129,
-                                  QStringLiteral("H"),
-                                  &HOkBtn,
-                                  &HCancelBtn});
 }

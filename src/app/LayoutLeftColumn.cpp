@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 #include "app/Controls.h"
-#include "app/DorvikInterfaceForm.h"
+#include "app/LeftColumnWidgets.h"
 #include "app/LayoutHelpers.h"
 #include "app/diagrams/Icons.h"
 
-void TDorvikInterfaceForm::BuildInfoPanel() {
+void TLeftColumnWidgets::Build(QWidget* InfoPanel) {
     using namespace layout;
     const QRect roverBoxPlace(0, 0, 113, 233);
     const int rowGap = 6;

@@ -10,9 +10,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "app/DorvikInterfaceForm.h"
+#include "app/PacketsPageWidgets.h"
 #include "app/LayoutHelpers.h"
-#include "app/PacketLogModel.h"
 #include "app/diagrams/Icons.h"
 #include "protocol/PacketText.h"
 
@@ -61,7 +60,7 @@ void NewPacketRows(QGroupBox* box, const QString& prefix, QLineEdit* (&edits)[5]
 
 }  // namespace
 
-void TDorvikInterfaceForm::BuildPacketsPage() {
+void TPacketsPageWidgets::Build(QWidget* PacketsTab) {
     using namespace layout;
     VersionLabel = NewLabel(PacketsTab, QStringLiteral("Version"), QPoint(616, 2),
                             QStringLiteral("VersionLabel"));
@@ -128,12 +127,6 @@ void TDorvikInterfaceForm::BuildPacketsPage() {
                         QRect(422, GroupTop, 75, ButtonHeight));
     PacketList = new QTreeView(ReceivedGroupBox);
     PacketList->setObjectName(QStringLiteral("PacketList"));
-    PacketLogModel = new TPacketLogModel(PacketLog, PacketList);
-    PacketList->setModel(PacketLogModel);
-    const int columnWidths[6] = {75, 75, 76, 75, 75, 75};
-    for (int column = 0; column < 6; ++column) {
-        PacketList->setColumnWidth(column, columnWidths[column]);
-    }
     PacketList->setRootIsDecorated(false);
     PacketList->setItemsExpandable(false);
     PacketList->setUniformRowHeights(true);
@@ -162,4 +155,12 @@ void TDorvikInterfaceForm::BuildPacketsPage() {
                                   QPoint(bytesCaption->geometry().right() + 6, bytesTop),
                                   QStringLiteral("BytesInPacketLabel"));
     BytesInPacketLabel->setFixedWidth(40);
+}
+
+void TPacketsPageWidgets::ShowLog(QAbstractItemModel* rows) {
+    PacketList->setModel(rows);
+    const int columnWidths[6] = {75, 75, 76, 75, 75, 75};
+    for (int column = 0; column < 6; ++column) {
+        PacketList->setColumnWidth(column, columnWidths[column]);
+    }
 }

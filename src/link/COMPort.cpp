@@ -1,5 +1,7 @@
 #include "link/COMPort.h"
 
+#include <QCoreApplication>
+#include <QMetaMethod>
 #include <QSerialPort>
 #include <QSignalBlocker>
 
@@ -11,23 +13,16 @@
 #include <termios.h>
 #endif
 
-TCOMPort::TCOMPort(StatusFunction showStatus, ActivityFunction onActivity)
-    : Port(std::make_unique<QSerialPort>()),
-      StatusPanel(std::move(showStatus)),
-      Activity(std::move(onActivity)) {
+TCOMPort::TCOMPort(QObject* parent) : TBytePort(parent), Port(std::make_unique<QSerialPort>()) {
     // A read or write that fails shows up here, often from the event loop (a hang-up seen by
     // the read notifier). Closing at once also stops the notifier from firing again and again.
-    QObject::connect(Port.get(), &QSerialPort::errorOccurred, Port.get(),
-                     [this](QSerialPort::SerialPortError error) {
-                         if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
-                             Fail();
-                         }
-                     });
-    QObject::connect(Port.get(), &QSerialPort::readyRead, Port.get(), [this] {
-        if (Activity) {
-            Activity();
-        }
-    });
+    connect(Port.get(), &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) {
+                if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) {
+                    Fail();
+                }
+            });
+    connect(Port.get(), &QSerialPort::readyRead, this, &TBytePort::ReadyRead);
 }
 
 TCOMPort::~TCOMPort() {
@@ -89,27 +84,27 @@ void TCOMPort::Close() {
     }
 }
 
-bool TCOMPort::Read(uint8_t* buffer) {
+bool TCOMPort::Read(uint8_t* byte) {
     if (!PortValid) {
         return false;
     }
     // Bytes reach the port's buffer when the event loop sees them arrive; every caller pumps
     // events before it drains, so this only ever takes what is already here.
-    char byte = 0;
-    if (!Port->getChar(&byte)) {
+    char got = 0;
+    if (!Port->getChar(&got)) {
         return false;
     }
-    *buffer = static_cast<uint8_t>(byte);
+    *byte = static_cast<uint8_t>(got);
     return true;
 }
 
 // Hands the bytes to the port and has it write what the device takes now; the rest leaves
 // from the event loop, in order, as the device takes it. The window thread never waits here.
-void TCOMPort::Write(const uint8_t* buffer, uint32_t& length) {
+void TCOMPort::Write(const uint8_t* bytes, uint32_t& length) {
     if (!PortValid) {
         return;
     }
-    if (Port->write(reinterpret_cast<const char*>(buffer), length) != qint64(length)) {
+    if (Port->write(reinterpret_cast<const char*>(bytes), length) != qint64(length)) {
         Fail();
         return;
     }
@@ -140,15 +135,15 @@ bool TCOMPort::IsOpen() const {
     return PortValid;
 }
 
-bool TCOMPort::HasData() const {
-    return PortValid && Port->bytesAvailable() > 0;
+int64_t TCOMPort::BytesAvailable() const {
+    return PortValid ? Port->bytesAvailable() : 0;
 }
 
 void TCOMPort::Fail() {
     const bool wasOpen = PortValid;
     Close();
-    if (wasOpen && Activity) {
-        Activity();
+    if (wasOpen) {
+        emit Failed();
     }
 }
 
@@ -158,8 +153,9 @@ void TCOMPort::Release() {
 }
 
 bool TCOMPort::ShowStatus(const QString& text, const QString& detail) {
-    if (StatusPanel) {
-        StatusPanel(text, detail);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TCOMPort::StatusShown))) {
+        emit StatusShown(text, detail);
+        QCoreApplication::processEvents();
     }
     return !Released;
 }

@@ -1,54 +1,57 @@
-// The link timer's tick: search, greet, receive and dispatch.
+#include "link/LinkSupervisor.h"
 
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QTabWidget>
 #include <QTimer>
-#include <algorithm>
 
-#include "app/DorvikInterfaceForm.h"
 #include "link/COMPort.h"
-#include "link/FtdiPorts.h"
-#include "link/PortNames.h"
-#include "link/RegistryKey.h"
-#include "link/RegistryWalk.h"
+#include "link/PortDiscovery.h"
+#include "protocol/PacketLink.h"
 
 namespace {
 const QString AutoPortName = QStringLiteral("Auto");
 constexpr uint32_t BaudRate = 115200;
 constexpr int SearchInterval = 100;   // ms between ticks until the rover answers
 constexpr int ConnectedInterval = 1;  // ms between ticks once it has, while bytes wait
-constexpr uint8_t StartupCommand = 0x04;
 constexpr uint32_t GreetingWait = 1000;  // ms
 }  // namespace
 
-// Every wait inside a tick pumps events, and the window may close in one of them: from then
-// on the tick touches neither the port nor the list and leaves the timer stopped.
+TLinkSupervisor::TLinkSupervisor(TCOMPort& port, TPacketLink& link, QStringList namedPorts,
+                                 QObject* parent)
+    : QObject(parent),
+      Port(port),
+      Link(link),
+      NamedPorts(std::move(namedPorts)),
+      Timer(new QTimer(this)) {
+    Timer->setObjectName(QStringLiteral("ReceiveTimer"));
+    Timer->setInterval(SearchInterval);
+    connect(Timer, &QTimer::timeout, this, &TLinkSupervisor::ReceiveTimerTimer);
+    connect(&Port, &TBytePort::ReadyRead, this, &TLinkSupervisor::PortActivity);
+    connect(&Port, &TBytePort::Failed, this, &TLinkSupervisor::PortActivity);
+}
+
+void TLinkSupervisor::Start() {
+    Timer->start();
+}
+
+// Every wait inside a tick pumps events, and the owner may close in one of them: from then on
+// the tick touches neither the port nor the list and leaves the timer stopped.
 // Once connected, a tick that leaves nothing waiting does not restart the timer: the link waits
-// for the port to report bytes or a failure (PortActivity), so an idle link costs nothing.
-void TDorvikInterfaceForm::ReceiveTimerTimer() {
+// for the port to report bytes or a failure, so an idle link costs nothing.
+void TLinkSupervisor::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
-    ReceiveTimer->stop();
+    Timer->stop();
     AwaitingPort = false;
-    if (!PortOpen) {
+    if (!Open) {
         ScanPorts();
-    } else if (ComPort->IsOpen()) {
-        if (RoverDetected) {
-            // The received-packet boxes show the last window of the batch, not every one.
-            HoldReceiveDisplay(true);
-            while (WaitForPacket(0)) {
-                DispatchPacket(PageControl->currentIndex());
+    } else if (Port.IsOpen()) {
+        if (Detected) {
+            while (Link.WaitForPacket(0)) {
+                emit PacketReady(ActivePage);
                 if (Closing) {
                     return;
                 }
             }
-            HoldReceiveDisplay(false);
         } else {
             GreetRover();
         }
@@ -58,30 +61,29 @@ void TDorvikInterfaceForm::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
-    if (PortOpen && RoverDetected && ComPort->IsOpen() && !ComPort->HasData()) {
+    if (Open && Detected && Port.IsOpen() && Port.BytesAvailable() == 0) {
         AwaitingPort = true;
         return;
     }
-    ReceiveTimer->start();
+    Timer->start();
 }
 
-// The port has news for a link that waits for it: a tick takes it as soon as the event loop
-// is free (not from inside the port's own notification).
-void TDorvikInterfaceForm::PortActivity() {
+// A tick takes the news as soon as the event loop is free (not from inside the port's own
+// notification).
+void TLinkSupervisor::PortActivity() {
     if (AwaitingPort && !Closing) {
         AwaitingPort = false;
-        QMetaObject::invokeMethod(this, &TDorvikInterfaceForm::ReceiveTimerTimer,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TLinkSupervisor::ReceiveTimerTimer, Qt::QueuedConnection);
     }
 }
 
-bool TDorvikInterfaceForm::ScanPorts() {
+bool TLinkSupervisor::ScanPorts() {
     FindPortNames();
-    ReceiveTimer->stop();
+    Timer->stop();
     SetPortName(AutoPortName);
-    for (int i = 1; i < PortNames->Count() && !PortOpen; ++i) {
-        const QString name = (*PortNames)[i];
-        const bool opened = ComPort->Open(name, BaudRate);
+    for (int i = 1; i < Names.Count() && !Open; ++i) {
+        const QString name = Names[i];
+        const bool opened = Port.Open(name, BaudRate);
         if (Closing) {
             return false;
         }
@@ -89,106 +91,68 @@ bool TDorvikInterfaceForm::ScanPorts() {
             SetPortName(name);
         }
     }
-    ReceiveTimer->setInterval(SearchInterval);
-    ReceiveTimer->start();
-    return PortOpen;
+    Timer->setInterval(SearchInterval);
+    Timer->start();
+    return Open;
 }
 
-// Ports named on the command line are tried as given, in that order; otherwise the ports of
-// the USB-serial adapters are found anew and tried in text order.
-void TDorvikInterfaceForm::FindPortNames() {
-    if (!Options.Ports.isEmpty()) {
-        PortNames->Reset(false);
-        for (const QString& name : Options.Ports) {
-            PortNames->Add(name);
+// Ports named by the owner are tried as given, in that order; otherwise the ports of the
+// USB-serial adapters are found anew and tried in text order.
+void TLinkSupervisor::FindPortNames() {
+    if (!NamedPorts.isEmpty()) {
+        Names.Reset(false);
+        for (const QString& name : NamedPorts) {
+            Names.Add(name);
         }
         return;
     }
-    PortNames->Reset(true);
-#ifdef Q_OS_WIN
-    SearchFtdiBus(OpenLocalMachineKey(FtdiBusKeyPath).get(), *PortNames);
-#else
-    for (const QString& name : FtdiPortLocations()) {
-        PortNames->Add(name);
-    }
-#endif
+    Names.Reset(true);
+    FindAdapterPorts(Names);
 }
 
-void TDorvikInterfaceForm::SetPortName(const QString& name) {
-    CurrentPortName = name;
-    // The panel keeps its width; a long device name is read whole in its tooltip.
-    StatusPanels[0]->setText(QStringLiteral("Comms port: ") + name);
-    StatusPanels[0]->setToolTip(StatusPanels[0]->text());
+void TLinkSupervisor::SetPortName(const QString& name) {
+    PortName = name;
+    emit PortNameShown(name);
     if (name == AutoPortName) {
-        PortOpen = false;
-        ShowDetecting();
-        PageControl->hide();
-        SetControlsEnabled(RoverInfoGroupBox, false);
-        SetControlsEnabled(AcquisitionGroupBox, false);
-        AcquireMemo->clear();
-        StatusPanels[2]->setText(QStringLiteral("Packet mode: ---"));
-        StepDetectingBar();
+        Open = false;
+        emit DetectingShown();
+        emit SearchShown();
     } else {
-        PortOpen = true;
-        ShowPortOpen();
+        Open = true;
+        emit PortOpenShown();
     }
-    RoverDetected = false;
+    Detected = false;
 }
 
 // Any complete window within the wait is an answer, even one with a bad checksum. It is
 // logged but not dispatched; the replies that follow are, by the next ticks.
-void TDorvikInterfaceForm::GreetRover() {
-    SendPacket(StartupCommand, 0, 0, 0);
+void TLinkSupervisor::GreetRover() {
+    Link.SendPacket(0x04, 0, 0, 0);
     if (Closing) {
         return;
     }
-    RoverDetected = WaitForPacket(GreetingWait);
+    Detected = Link.WaitForPacket(GreetingWait);
     if (Closing) {
         return;
     }
-    if (RoverDetected) {
-        ReceiveTimer->setInterval(ConnectedInterval);
-        AddPacketLogRow();
+    if (Detected) {
+        Timer->setInterval(ConnectedInterval);
+        emit GreetingAnswered();
         // An earlier unanswered greeting hid the pages; the answer brings them back.
-        ShowPortOpen();
+        emit PortOpenShown();
     } else {
-        ShowDetecting();
+        emit DetectingShown();
     }
 }
 
-void TDorvikInterfaceForm::ShowDetecting() {
-    RoverName->setText(QStringLiteral("D   rvik: Detecting"));
-    for (QComboBox* list : {RoverNameComboBox, ControlModeComboBox, SemesterComboBox,
-                            CommsModeComboBox, MessageComboBox}) {
-        list->setCurrentIndex(0);
+// Frees the serial device at once. The port and the link stay until their owner is destroyed,
+// so a tick still inside a status pump or a wait stops without touching a released object.
+void TLinkSupervisor::Release() {
+    if (Closing) {
+        return;
     }
-    VersionEdit->setText(QStringLiteral("---"));
-    PageControl->hide();
-    SetControlsEnabled(RoverInfoGroupBox, false);
-    SetControlsEnabled(AcquisitionGroupBox, false);
-    AcquireMemo->clear();
-    StepDetectingBar();
-}
-
-void TDorvikInterfaceForm::SetControlsEnabled(QWidget* control, bool enabled) {
-    for (QWidget* child : control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        SetControlsEnabled(child, enabled);
-    }
-    control->setEnabled(enabled);
-}
-
-void TDorvikInterfaceForm::ShowPortOpen() {
-    PageControl->show();
-    SetControlsEnabled(RoverInfoGroupBox, true);
-    SetControlsEnabled(AcquisitionGroupBox, true);
-    DetectingProgressBar->hide();
-    DetectingProgressBar->setValue(0);
-}
-
-void TDorvikInterfaceForm::StepDetectingBar() {
-    DetectingProgressBar->show();
-    // A bar that was never set reads below its minimum; it counts from the minimum.
-    const int position =
-        std::max(DetectingProgressBar->value(), DetectingProgressBar->minimum()) + 1;
-    DetectingProgressBar->setValue(position >= DetectingProgressBar->maximum() ? 0 : position);
+    Closing = true;
+    Timer->stop();
+    Link.Release();
+    Port.Release();
 }

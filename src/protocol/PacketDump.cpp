@@ -3,12 +3,22 @@
 #include "protocol/PacketText.h"
 
 TPacketLogRow TPacketLogRow::FromWindow(int status, const TReceiveWindow& window) {
-    TPacketLogRow row;
-    row.Status = static_cast<uint8_t>(status);
-    for (int i = 0; i < 5; ++i) {
-        row.Bytes[i] = window.Byte(i);
+    return FromPacket(status, window.AsPacket());
+}
+
+TPacketLogRow TPacketLogRow::FromPacket(int status, const Packet& packet) {
+    return TPacketLogRow{static_cast<uint8_t>(status), packet.Bytes()};
+}
+
+void TPacketLog::Add(int status, const Packet& packet) {
+    if (Enabled) {
+        Append(TPacketLogRow::FromPacket(status, packet));
     }
-    return row;
+}
+
+void TPacketLog::Append(const TPacketLogRow& row) {
+    Rows.push_back(row);
+    emit RowAdded();
 }
 
 std::string TPacketLogRow::Caption() const {

@@ -1,12 +1,14 @@
 #pragma once
 
 // Texts of bytes and packets as the window shows them. Bytes are built as 8-bit text in the
-// Windows-1252 code page (the format's ANSI page); AnsiToUnicode converts them for display.
+// Windows-1252 code page (the format's ANSI page); AnsiToUnicode (files/AnsiText.h) converts
+// them for display.
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "files/AnsiText.h"
 
 // " 0x41 65  'A'": hex, decimal and the byte as a character (Tx and Rx boxes).
 std::string ByteDisplayText(uint8_t b);
@@ -16,10 +18,6 @@ std::string HexByteText(uint8_t b);
 std::string LogCellText(uint8_t b);
 // Entry b of the 256-entry byte lists, "    0    0   NUL" ... "255  FF".
 std::string ByteListText(uint8_t b);
-
-// Windows-1252 to Unicode, byte for byte (undefined bytes map to the C1 control of that value).
-QString AnsiToUnicode(const std::string& ansi);
-QChar AnsiToUnicode(uint8_t b);
 
 // One entry of the Automatic Packet catalogue.
 struct TCatalogueEntry {

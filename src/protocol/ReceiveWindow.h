@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "protocol/Packet.h"
+
 // The five-byte sliding receive window that frames packets in a stream with no markers.
 struct TReceiveWindow {
     uint8_t RxCommand = 0;  // oldest byte
@@ -17,4 +19,6 @@ struct TReceiveWindow {
     // Before that: 0.
     int Test();
     uint8_t Byte(int i) const;  // window byte i, 0 = oldest
+    // The five bytes as a packet, oldest first, whatever their checksum.
+    Packet AsPacket() const { return {RxCommand, RxParameter1, RxParameter2, RxParameter3, RxChecksum}; }
 };

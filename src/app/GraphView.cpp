@@ -1,4 +1,4 @@
-#include "graph/GraphView.h"
+#include "app/GraphView.h"
 
 #include <QPainter>
 

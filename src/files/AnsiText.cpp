@@ -1,10 +1,15 @@
-#include "protocol/AnsiEncoder.h"
+#include "files/AnsiText.h"
 
 #include <QHash>
 
-#include "protocol/PacketText.h"
 
 namespace {
+
+// Unicode of the Windows-1252 bytes 0x80..0x9F.
+const char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The page's characters outside Latin-1's one-to-one range, built from the decoding table.
 const QHash<char16_t, char>& HighCharacters() {
@@ -19,6 +24,22 @@ const QHash<char16_t, char>& HighCharacters() {
 }
 
 }  // namespace
+
+QChar AnsiToUnicode(uint8_t b) {
+    if (b >= 0x80 && b < 0xA0) {
+        return QChar(Cp1252High[b - 0x80]);
+    }
+    return QChar(static_cast<char16_t>(b));
+}
+
+QString AnsiToUnicode(const std::string& ansi) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(ansi.size()));
+    for (char c : ansi) {
+        text.append(AnsiToUnicode(static_cast<uint8_t>(c)));
+    }
+    return text;
+}
 
 std::string UnicodeToAnsi(const QString& text) {
     std::string ansi;

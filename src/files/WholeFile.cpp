@@ -1,4 +1,4 @@
-#include "protocol/WholeFile.h"
+#include "files/WholeFile.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "link/RegistryKey.h"
+#include "link/windows/RegistryKey.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

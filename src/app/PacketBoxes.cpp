@@ -1,0 +1,51 @@
+#include "app/PacketBoxes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/Dialogs.h"
+#include "app/FormWidgets.h"
+#include "protocol/PacketText.h"
+#include "station/GroundStation.h"
+
+TPacketBoxes::TPacketBoxes(const TFormContext& context) : C(context) {
+    TPacketLink& link = C.Station.Link;
+    connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
+    connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
+    connect(&link, &TPacketLink::Overflow, this, [this] {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
+                              QStringLiteral("Send buffer overflow"));
+    });
+}
+
+void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {
+    const TPacketsPageWidgets& w = C.W.Packets;
+    QLineEdit* const boxes[5] = {w.TxCommandEdit, w.TxParameter1Edit, w.TxParameter2Edit,
+                                 w.TxParameter3Edit, w.TxChecksumEdit};
+    boxes[index]->setText(AnsiToUnicode(ByteDisplayText(value)));
+}
+
+void TPacketBoxes::WindowMoved(int bytesInPacket) {
+    BytesInPacket = bytesInPacket;
+    if (!ShowPending) {
+        ShowPending = true;
+        QTimer::singleShot(0, this, &TPacketBoxes::ShowReceived);
+    }
+}
+
+void TPacketBoxes::ShowReceived() {
+    ShowPending = false;
+    const TPacketsPageWidgets& w = C.W.Packets;
+    QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,
+                                 w.RxParameter3Edit, w.RxChecksumEdit};
+    const TReceiveWindow& window = C.Station.Link.Window();
+    // A box whose text stays is left alone: setting a line edit's text lays it out anew.
+    for (int i = 0; i < 5; ++i) {
+        const QString text = AnsiToUnicode(ByteDisplayText(window.Byte(i)));
+        if (boxes[i]->text() != text) {
+            boxes[i]->setText(text);
+        }
+    }
+    w.BytesInPacketLabel->setText(QString::number(BytesInPacket));
+}

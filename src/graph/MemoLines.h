@@ -1,0 +1,39 @@
+#pragma once
+
+// The acquisition memo's lines, kept in the core: what the graphs write, what the operator
+// may type in their place, and the text that is shown and saved. Every line the graphs write
+// ends with a line break; text the operator typed may leave its last line open.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "graph/GraphSurface.h"
+
+class TMemoLines : public QObject, public TGraphMemo {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void Clear() override;
+    // A line typed without a final break is closed first, so the new line starts on its own.
+    void AppendLine(const QString& line) override;
+    int LineCount() const override { return static_cast<int>(Lines.size()); }
+    void RemoveFirstLine() override;
+    void RollLine(const QString& line, int maxLines) override;
+    void ReplaceLines(const QStringList& lines) override;
+
+    // The whole text, lines joined by "\n", the last closed unless it was typed open.
+    QString Text() const;
+    // The operator's own text in place of the lines.
+    void SetText(const QString& text);
+
+signals:
+    // The lines changed (not emitted by SetText).
+    void Changed();
+
+private:
+    std::deque<QString> Lines;
+    bool LastLineOpen = false;  // the last line was typed without a break after it
+};

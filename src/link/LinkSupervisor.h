@@ -1,0 +1,82 @@
+#pragma once
+
+// The link's main loop: the timer whose every tick searches for the adapter's port, greets the
+// rover until it answers, or takes every complete packet that has arrived and hands it on for
+// the page that is showing. It owns the link's state and tells how it should look with
+// signals; it knows nothing of windows.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "link/PortNames.h"
+
+class QTimer;
+class TCOMPort;
+class TPacketLink;
+
+class TLinkSupervisor : public QObject {
+    Q_OBJECT
+public:
+    // Opens ports through `port` and talks through `link`, which must use `port`. `namedPorts`:
+    // try exactly these, in this order; empty: search the adapter's ports.
+    TLinkSupervisor(TCOMPort& port, TPacketLink& link, QStringList namedPorts,
+                    QObject* parent = nullptr);
+
+    // The link timer: every 100 ms while searching or greeting, 1 ms once the rover answered.
+    QTimer* ReceiveTimer() const { return Timer; }
+    // Starts the timer; its first tick comes 100 ms later.
+    void Start();
+    // One tick (the timer's handler).
+    void ReceiveTimerTimer();
+    bool ScanPorts();
+    void FindPortNames();
+    void SetPortName(const QString& name);
+    void GreetRover();
+
+    // Ends the link for good: the timer stops, the port closes, and a tick in progress ends
+    // at its next step without touching the port.
+    void Release();
+    bool IsClosing() const { return Closing; }
+
+    // The page whose handlers take the packets: 0 Control, 1 Comms, 2 Packets.
+    void SetActivePage(int page) { ActivePage = page; }
+    // The rover has answered (its version reply counts as an answer).
+    void MarkRoverDetected() { Detected = true; }
+    bool RoverDetected() const { return Detected; }
+    bool PortOpen() const { return Open; }
+    const QString& CurrentPortName() const { return PortName; }
+    const TPortNames& PortNames() const { return Names; }
+
+signals:
+    // "Comms port: " and the name belong on the status bar.
+    void PortNameShown(const QString& name);
+    // The detecting look: title, rover lists and version reset, pages hidden and disabled,
+    // acquisition memo cleared, the progress bar one step on.
+    void DetectingShown();
+    // The search starts over (after the detecting look): pages hidden, groups disabled, memo
+    // cleared, "Packet mode: ---", the progress bar one step on.
+    void SearchShown();
+    // A port is open: pages shown, groups enabled, progress bar hidden.
+    void PortOpenShown();
+    // The link holds a complete window (status in the packet link) for `page`'s handlers.
+    void PacketReady(int page);
+    // The rover's first answer to a greeting is in the packet link's window.
+    void GreetingAnswered();
+
+private:
+    // Bytes arrived or the port failed: a link that waits for the port ticks again.
+    void PortActivity();
+
+    TCOMPort& Port;
+    TPacketLink& Link;
+    QStringList NamedPorts;
+    QTimer* Timer;
+    TPortNames Names;
+    QString PortName;
+    bool Open = false;
+    bool Detected = false;
+    bool Closing = false;
+    bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
+    int ActivePage = 0;
+};

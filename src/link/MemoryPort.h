@@ -1,0 +1,40 @@
+#pragma once
+
+// A byte port over memory, for tests and the fuzzer: bytes fed to it arrive as from a device,
+// and what is written is kept. It can stall (hold what is written, as a far end that stopped
+// reading) and fail (close, as an unplugged adapter).
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include "link/BytePort.h"
+
+class TMemoryPort : public TBytePort {
+    Q_OBJECT
+public:
+    explicit TMemoryPort(QObject* parent = nullptr) : TBytePort(parent) {}
+
+    // Bytes arrive; ReadyRead is emitted at once. Ignored while closed.
+    void Feed(QByteArrayView bytes);
+    // What has been written and taken by the far end since the last call.
+    QByteArray TakeWritten();
+    // While stalled, written bytes wait (BytesToWrite counts them); unstalling lets them go.
+    void SetStalled(bool stalled);
+    void SetOpen(bool open);
+    // Closes the port as a failed read or write does, and emits Failed.
+    void Fail();
+
+    bool IsOpen() const override { return Open; }
+    bool Read(uint8_t* byte) override;
+    int64_t BytesAvailable() const override { return Open ? Incoming.size() - ReadAt : 0; }
+    void Write(const uint8_t* bytes, uint32_t& length) override;
+    uint32_t BytesToWrite() const override { return uint32_t(Waiting.size()); }
+
+private:
+    bool Open = true;
+    bool Stalled = false;
+    QByteArray Incoming;
+    qsizetype ReadAt = 0;
+    QByteArray Waiting;  // written while stalled
+    QByteArray Written;
+};

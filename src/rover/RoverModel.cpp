@@ -1,0 +1,230 @@
+#include "rover/RoverModel.h"
+
+#include "protocol/PacketLink.h"
+#include "rover/ReceiverMaths.h"
+
+namespace {
+
+// Letters of the Special command's sub-commands.
+constexpr uint8_t AutoModeLetter = 'a';
+constexpr uint8_t ControlModeLetter = 'c';
+constexpr uint8_t SemesterLetter = 'm';
+constexpr uint8_t VersionLetter = 'v';
+constexpr uint8_t RoverNumberLetter = 'z';
+// The controller command's letters: auto mode and position reset.
+constexpr uint8_t ResetPositionLetter = 'b';
+constexpr int SetPacketMode = 2;
+
+bool IsControllerReadBack(uint8_t p1) {
+    return p1 >= 11 && p1 <= 16;
+}
+
+bool IsReceiverReadBack(uint8_t p1) {
+    return p1 % 2 == 0 && ((p1 >= 144 && p1 <= 156) || (p1 >= 160 && p1 <= 170));
+}
+
+}  // namespace
+
+TRoverModel::TRoverModel(TPacketLink& link, QObject* parent) : QObject(parent), Link(link) {}
+
+void TRoverModel::Send(PacketCommand command, int p1, int p2, int p3) {
+    Link.SendPacket(Code(command), p1, p2, p3);
+}
+
+void TRoverModel::HandleRoverReply(const Packet& reply) {
+    const uint8_t p1 = reply.Parameter1;
+    const uint8_t p2 = reply.Parameter2;
+    switch (static_cast<PacketCommand>(reply.Command & ~RequestAckFlag)) {
+        case PacketCommand::Special:
+            HandleSpecialReply(p1, p2, reply.Parameter3);
+            break;
+        case PacketCommand::CommsMode:
+            if ((p1 == 1 || p1 == 2) && p2 <= 1) {
+                if (p1 == 1) {
+                    Synchronous = p2 == 1;
+                }
+                emit PacketModeReported(p1, p2 == 1);
+            }
+            break;
+        case PacketCommand::PwmSetPulseWidth:
+            if (p1 == 4 && p2 <= 3) {
+                emit MotorsReported(p2 != 0);
+            }
+            break;
+        case PacketCommand::ControllerCoefficient:
+            if (IsControllerReadBack(p1)) {
+                HandleCoefficientReadBack(reply);
+            }
+            break;
+        case PacketCommand::AtdSetMode:
+            if (p1 == 0) {
+                emit ConverterModeReported((p2 & 1) + 1);
+            }
+            break;
+        case PacketCommand::WaveMode:
+            if (p1 == 1) {
+                emit ReceiverModeReported(p2);
+            }
+            break;
+        case PacketCommand::ReceiverCoefficient:
+            if (IsReceiverReadBack(p1)) {
+                HandleCoefficientReadBack(reply);
+            }
+            break;
+        case PacketCommand::ReceiverData:
+            if (p1 == 11 || p1 == 12) {
+                const int channel = p1 - 10;
+                Channels[size_t(channel - 1)].Frequency = reply.Value();
+                emit FrequencyReported(channel, reply.Value());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TRoverModel::HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3) {
+    switch (p1) {
+        case AutoModeLetter:
+            emit AutoModeReported(p2 == 1);
+            break;
+        case ControlModeLetter:
+            emit ControlModeReported(p2);
+            break;
+        case SemesterLetter:
+            emit SemesterReported(p2);
+            break;
+        case VersionLetter:
+            emit VersionReported(p2, p3);
+            break;
+        case RoverNumberLetter:
+            emit RoverNumberReported(p2);
+            break;
+        default:
+            break;
+    }
+}
+
+void TRoverModel::HandleCoefficientReadBack(const Packet& reply) {
+    const std::optional<int> index =
+        FindCoefficientByRead(reply.Command & ~RequestAckFlag, reply.Parameter1);
+    if (index) {
+        Coefficients[size_t(*index)] = reply.Value();
+        emit CoefficientReported(*index, reply.Value());
+    }
+}
+
+// The rover sends each sample's reference value before its actual value.
+void TRoverModel::HandleMotionTelemetry(const Packet& sample) {
+    const bool velocity = sample.Command == Code(PacketCommand::VelocityData);
+    if ((!velocity && sample.Command != Code(PacketCommand::PositionData)) ||
+        sample.Parameter1 > 1) {
+        return;
+    }
+    const auto quantity = static_cast<TMotionQuantity>((velocity ? 0 : 2) + sample.Parameter1);
+    Motion[size_t(quantity)] = sample.Value();
+    emit MotionSampleReceived(quantity, sample.Value());
+}
+
+void TRoverModel::HandleReceiverTelemetry(const Packet& sample) {
+    if (sample.Command != Code(PacketCommand::ReceiverData)) {
+        return;
+    }
+    if (sample.Parameter1 == 1 || sample.Parameter1 == 2) {
+        TReceiverChannel& channel = Channels[size_t(sample.Parameter1 - 1)];
+        channel.InPhase = static_cast<int8_t>(sample.Parameter2);
+        channel.Quadrature = static_cast<int8_t>(sample.Parameter3);
+        const TChannelEstimate estimate =
+            EstimateChannel(channel.InPhase, channel.Quadrature, channel.Frequency);
+        channel.Amplitude = estimate.Amplitude;
+        channel.Phase = estimate.Phase;
+        emit ChannelUpdated(sample.Parameter1);
+    }
+    emit ReceiverTelemetryHandled();
+}
+
+void TRoverModel::SendStartup() {
+    Send(PacketCommand::Startup, 0, 0, 0);
+}
+
+void TRoverModel::SendControlMode(int mode) {
+    Send(PacketCommand::Special, ControlModeLetter, mode, 0);
+}
+
+void TRoverModel::SendRoverNumber(int number) {
+    Send(PacketCommand::Special, RoverNumberLetter, number, 0);
+}
+
+void TRoverModel::SendSemester(int semester) {
+    Send(PacketCommand::Special, SemesterLetter, semester, 0);
+}
+
+void TRoverModel::SendAutoMode(bool on) {
+    Send(PacketCommand::ControllerCoefficient, AutoModeLetter, on ? 1 : 0, 0);
+}
+
+void TRoverModel::SendMotors(bool on) {
+    Send(PacketCommand::PwmSetPulseWidth, on ? 3 : 0, Width & 0xFF, Width / 256);
+}
+
+// Index 1 is converter mode 0 (calibrate), index 2 mode 1 (normal).
+void TRoverModel::SendConverterMode(int index) {
+    if (index != 1 && index != 2) {
+        return;
+    }
+    for (int channel : {0, 1}) {
+        Send(PacketCommand::AtdSetMode, channel, index - 1, 0);
+    }
+}
+
+void TRoverModel::SendReceiverMode(int mode) {
+    Send(PacketCommand::WaveMode, 2, mode, 0);
+    Send(PacketCommand::WaveSendMessage, 0, 0, 0);
+}
+
+void TRoverModel::SendMessage(int message) {
+    Send(PacketCommand::WaveSendMessage, message, 0, 0);
+}
+
+void TRoverModel::SendResetPosition() {
+    Send(PacketCommand::ControllerCoefficient, ResetPositionLetter, 0, 0);
+}
+
+void TRoverModel::SendPacketMode(bool synchronous) {
+    Link.SendPacket(Code(PacketCommand::CommsMode) | RequestAckFlag, SetPacketMode,
+                    synchronous ? 1 : 0, 0);
+}
+
+void TRoverModel::RequestCoefficients(TCoefficientDialog dialog) {
+    const TCoefficientRun run = CoefficientsOf(dialog);
+    for (int i = run.First; i < run.First + run.Count; ++i) {
+        Link.SendPacket(CoefficientTable[size_t(i)].Command, CoefficientTable[size_t(i)].ReadNumber,
+                        0, 0);
+    }
+}
+
+std::string TRoverModel::StoreCoefficients(TCoefficientDialog dialog,
+                                           const std::vector<std::string>& texts) {
+    std::string error;
+    const TCoefficientRun run = CoefficientsOf(dialog);
+    for (int i = 0; i < run.Count && i < int(texts.size()); ++i) {
+        const int index = run.First + i;
+        TCoefficientCheck check = CheckCoefficientText(CoefficientTable[size_t(index)], texts[size_t(i)]);
+        if (check.Value) {
+            Coefficients[size_t(index)] = *check.Value;
+        } else {
+            error = std::move(check.Error);
+        }
+    }
+    return error;
+}
+
+void TRoverModel::UploadCoefficients(TCoefficientDialog dialog) {
+    const TCoefficientRun run = CoefficientsOf(dialog);
+    for (int i = run.First; i < run.First + run.Count; ++i) {
+        const auto value = static_cast<uint16_t>(Coefficients[size_t(i)]);
+        Link.SendPacket(CoefficientTable[size_t(i)].Command, CoefficientTable[size_t(i)].WriteNumber,
+                        value & 0xFF, value >> 8);
+    }
+    SendAutoMode(false);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// The rover as the ground station knows it: what its replies and telemetry have said, decoded
+// into its state with a signal per value, and the commands the operator's controls send as
+// operations. It knows nothing of controls: whoever shows the rover listens to the signals.
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/Packet.h"
+#include "rover/CoefficientTable.h"
+
+class TPacketLink;
+
+// The four motion telemetry values, in the order velocity reference, velocity, position
+// reference, position.
+enum class TMotionQuantity { RefVelocity, Velocity, RefPosition, Position };
+
+// One receiver channel: the demodulator's last components, their amplitude and phase, and the
+// channel's frequency as the rover reported it.
+struct TReceiverChannel {
+    int32_t InPhase = 0;
+    int32_t Quadrature = 0;
+    int16_t Amplitude = 0;
+    double Phase = 0;  // radians, corrected for the frequency
+    int16_t Frequency = 0;
+};
+
+class TRoverModel : public QObject {
+    Q_OBJECT
+public:
+    // Sends through `link`.
+    explicit TRoverModel(TPacketLink& link, QObject* parent = nullptr);
+
+    // ---- What the rover sent ----
+    // A reply, whatever page is shown: sets the state and emits the matching signal. Bit 7 of
+    // the command (an acknowledge request) does not change what a reply means; codes and
+    // sub-codes no row knows change nothing.
+    void HandleRoverReply(const Packet& reply);
+    // Velocity or position telemetry (the command byte must be 0x10 or 0x11 exactly, parameter
+    // 1 0 for the reference, 1 for the actual value).
+    void HandleMotionTelemetry(const Packet& sample);
+    // Receiver telemetry (command 0x43 exactly): a channel's components with parameter 1 = 1
+    // or 2; any 0x43 packet then emits ReceiverTelemetryHandled.
+    void HandleReceiverTelemetry(const Packet& sample);
+
+    // ---- Commands ----
+    void SendStartup();
+    void SendControlMode(int mode);
+    void SendRoverNumber(int number);
+    void SendSemester(int semester);
+    void SendAutoMode(bool on);
+    // The motor packet with the current pulse width: motors on (3) or off (0).
+    void SendMotors(bool on);
+    // Converter mode from the list's index: 1 calibrate, 2 normal, for channel 0 then 1; any
+    // other index sends nothing.
+    void SendConverterMode(int index);
+    // Receiver mode, then "no message".
+    void SendReceiverMode(int mode);
+    void SendMessage(int message);
+    void SendResetPosition();
+    // The packet-mode command with the acknowledge bit: synchronous or asynchronous.
+    void SendPacketMode(bool synchronous);
+    // Read requests for the coefficients of one dialog, in table order.
+    void RequestCoefficients(TCoefficientDialog dialog);
+    // Checks the texts typed for one dialog's coefficients (in table order); every text that
+    // passes sets its coefficient even when another fails. Empty, or the message for the last
+    // text that failed.
+    std::string StoreCoefficients(TCoefficientDialog dialog, const std::vector<std::string>& texts);
+    // Writes the dialog's coefficients, then switches the rover's auto mode off.
+    void UploadCoefficients(TCoefficientDialog dialog);
+
+    // ---- State ----
+    int16_t Coefficient(int index) const { return Coefficients[size_t(index)]; }
+    int16_t LastValue(TMotionQuantity quantity) const { return Motion[size_t(quantity)]; }
+    const TReceiverChannel& Channel(int channel) const { return Channels[size_t(channel - 1)]; }
+    int32_t PulseWidth() const { return Width; }
+    void SetPulseWidth(int32_t width) { Width = width; }
+    // True while the rover streams telemetry for an acquisition.
+    bool SynchronousMode() const { return Synchronous; }
+    void SetSynchronousMode(bool synchronous) { Synchronous = synchronous; }
+
+signals:
+    void AutoModeReported(bool on);
+    void ControlModeReported(int mode);
+    void SemesterReported(int semester);
+    void VersionReported(int major, int minor);
+    void RoverNumberReported(int number);
+    // p1 1: the rover's packet mode, p1 2: its answer to a change.
+    void PacketModeReported(int parameter1, bool synchronous);
+    void MotorsReported(bool on);
+    void ConverterModeReported(int index);  // 1 calibrate, 2 normal
+    void ReceiverModeReported(int mode);
+    void CoefficientReported(int index, int16_t value);
+    void FrequencyReported(int channel, int16_t value);
+    void MotionSampleReceived(TMotionQuantity quantity, int16_t value);
+    void ChannelUpdated(int channel);
+    void ReceiverTelemetryHandled();
+
+private:
+    void Send(PacketCommand command, int p1, int p2, int p3);
+    void HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3);
+    void HandleCoefficientReadBack(const Packet& reply);
+
+    TPacketLink& Link;
+    std::array<int16_t, CoefficientCount> Coefficients = {};
+    std::array<int16_t, 4> Motion = {};
+    std::array<TReceiverChannel, 2> Channels = {};
+    int32_t Width = 512;
+    bool Synchronous = false;
+};

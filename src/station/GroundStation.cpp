@@ -1,0 +1,51 @@
+#include "station/GroundStation.h"
+
+#include "link/LinkClock.h"
+
+TGroundStation::TGroundStation(const TStationOptions& options, QObject* parent)
+    : QObject(parent),
+      Link(options.Clock != nullptr ? *options.Clock : SystemLinkClock()),
+      Supervisor(Port, Link, options.Ports),
+      Rover(Link),
+      Acquisition(Rover, options.Surfaces) {
+    Link.SetPort(&Port);
+    connect(&Supervisor, &TLinkSupervisor::PacketReady, this,
+            [this](int page) { DispatchPacket(Link.Status(), Link.Current(), page); });
+    connect(&Supervisor, &TLinkSupervisor::GreetingAnswered, this,
+            [this] { Log.Add(Link.Status(), Link.Window()); });
+    connect(&Rover, &TRoverModel::VersionReported, &Supervisor,
+            &TLinkSupervisor::MarkRoverDetected);
+    connect(&Rover, &TRoverModel::MotionSampleReceived, &Acquisition,
+            &TAcquisition::TakeMotionSample);
+    connect(&Rover, &TRoverModel::ReceiverTelemetryHandled, &Acquisition,
+            &TAcquisition::RedrawCommsGraph);
+}
+
+TGroundStation::~TGroundStation() = default;
+
+void TGroundStation::DispatchPacket(int status, const Packet& packet, int page) {
+    switch (page) {
+        case 0:
+            if (status == 1) {
+                Rover.HandleMotionTelemetry(packet);
+            }
+            break;
+        case 1:
+            if (status == 1) {
+                Rover.HandleReceiverTelemetry(packet);
+            }
+            break;
+        case 2:
+            Log.Add(status, packet);
+            break;
+        default:
+            break;
+    }
+    if (status == 1) {
+        Rover.HandleRoverReply(packet);
+    }
+}
+
+void TGroundStation::Release() {
+    Supervisor.Release();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The ground station without its window: the serial port, the packet link over it, the link's
+// supervisor, the rover model, the packet log and the acquisition, wired together. A window
+// shows it and takes the operator's actions to it; a run without a window drives it alone.
+
+#include <QObject>
+#include <QStringList>
+
+#include "acquisition/Acquisition.h"
+#include "link/COMPort.h"
+#include "link/LinkSupervisor.h"
+#include "protocol/PacketDump.h"
+#include "protocol/PacketLink.h"
+#include "rover/RoverModel.h"
+
+class TLinkClock;
+
+struct TStationOptions {
+    QStringList Ports;               // try exactly these, in this order; empty: search
+    TChartSurfaces Surfaces;         // the charts' pictures
+    TLinkClock* Clock = nullptr;     // null: the system's
+};
+
+class TGroundStation : public QObject {
+    Q_OBJECT
+public:
+    explicit TGroundStation(const TStationOptions& options, QObject* parent = nullptr);
+    ~TGroundStation() override;
+
+    // Hands a complete window to the handlers of `page`: telemetry to the motion handler on
+    // the Control page (0) and the receiver handler on the Comms page (1), every window to the
+    // packet log on the Packets page (2); then every good packet, whatever the page, to the
+    // reply handler. A window with a bad checksum reaches only the packet log.
+    void DispatchPacket(int status, const Packet& packet, int page);
+
+    // The link stops for good; the serial device is freed at once.
+    void Release();
+
+    TCOMPort Port;
+    TPacketLink Link;
+    TLinkSupervisor Supervisor;
+    TRoverModel Rover;
+    TPacketLog Log;
+    TAcquisition Acquisition;
+};
