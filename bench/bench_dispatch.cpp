@@ -12,33 +12,18 @@
 
 #include "QtBenchmarkMain.h"
 #include "app/Controls.h"
-#include "app/DorvikInterfaceForm.h"
 #include "protocol/Packet.h"
-#include "support/ScriptedDialogs.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
 // The window shown offscreen, its link timer stopped: the benchmark hands it the packets.
 struct TDispatchRig {
-    TScriptedDialogs Dialogs;
-    std::unique_ptr<TDorvikInterfaceForm> Form;
+    TWindowUnderTest Window;
 
     TDispatchRig() {
-        TFormOptions options;
-        options.Dialogs = &Dialogs;
-        Form = std::make_unique<TDorvikInterfaceForm>(options);
-        Form->ReceiveTimer->stop();
-        Form->PageControl->show();
-        Form->show();
-    }
-    void Load(const Packet& p) {
-        TReceiveWindow& rx = Form->Rx;
-        rx.RxCommand = p.Command;
-        rx.RxParameter1 = p.Parameter1;
-        rx.RxParameter2 = p.Parameter2;
-        rx.RxParameter3 = p.Parameter3;
-        rx.RxChecksum = p.Checksum;
-        Form->RxStatus = 1;
+        Window->ReceiveTimer->stop();
+        Window->PageControl->show();
     }
 };
 
@@ -65,8 +50,8 @@ const std::vector<Packet> StateReport = {
 // HandleRoverReply over the state report (argument 0) or over motion telemetry, which it
 // passes by (argument 1).
 void BM_HandleRoverReply(benchmark::State& state) {
-    TDispatchRig& rig = Rig();
-    rig.Form->SynchronousMode = false;
+    TFormProbe& form = *Rig().Window;
+    form.Rover.SetSynchronousMode(false);
     const bool telemetry = state.range(0) != 0;
     const std::vector<Packet> packets =
         telemetry
@@ -76,8 +61,7 @@ void BM_HandleRoverReply(benchmark::State& state) {
             : StateReport;
     size_t i = 0;
     for (auto _ : state) {
-        rig.Load(packets[i]);
-        rig.Form->HandleRoverReply();
+        form.Rover.HandleRoverReply(packets[i]);
         i = (i + 1) % packets.size();
     }
     state.SetItemsProcessed(state.iterations());
@@ -88,10 +72,9 @@ BENCHMARK(BM_HandleRoverReply)->ArgName("telemetry")->Arg(0)->Arg(1);
 // the Control page during an acquisition, both graphs in Roll (argument 1) or in Auto (0),
 // then one pass of the event loop, which repaints what changed, as a link tick does.
 void BM_DispatchTelemetry(benchmark::State& state) {
-    TDispatchRig& rig = Rig();
-    TDorvikInterfaceForm& form = *rig.Form;
+    TFormProbe& form = *Rig().Window;
     form.TriggerRadioGroup->SetItemIndex(int(state.range(0)));
-    form.SynchronousMode = true;
+    form.Rover.SetSynchronousMode(true);
     int sample = 0;
     for (auto _ : state) {
         // A triangle for the velocity and a square wave for the position, so that the
@@ -101,13 +84,12 @@ void BM_DispatchTelemetry(benchmark::State& state) {
         for (const Packet& p :
              {Packet::MakeValue(0x10, 0, int16_t(v)), Packet::MakeValue(0x10, 1, int16_t(v - 3)),
               Packet::MakeValue(0x11, 0, int16_t(x)), Packet::MakeValue(0x11, 1, int16_t(x / 2))}) {
-            rig.Load(p);
-            form.DispatchPacket(0);
+            form.Receive(p, 0);
         }
         QCoreApplication::processEvents();
         ++sample;
     }
-    form.SynchronousMode = false;
+    form.Rover.SetSynchronousMode(false);
     state.SetItemsProcessed(4 * state.iterations());
 }
 BENCHMARK(BM_DispatchTelemetry)

@@ -4,25 +4,21 @@
 // "line_rates" says how many such lines one ground station could keep up with.
 
 #include <benchmark/benchmark.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "QtBenchmarkMain.h"
-#include "app/DorvikInterfaceForm.h"
-#include "link/COMPort.h"
 #include "protocol/Packet.h"
+#include "support/Pty.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -39,21 +35,11 @@ public:
     }
 
     TFramingRig() {
-        char name[256] = {};
-        if (openpty(&Master, &Slave, name, nullptr, nullptr) != 0) {
-            std::perror("openpty");
-            std::abort();
-        }
-        termios raw{};
-        tcgetattr(Slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(Slave, TCSANOW, &raw);
-        Form.ReceiveTimer->stop();
-        Form.PageControl->setCurrentIndex(2);
-        Form.PageControl->show();
-        Form.show();
-        if (!Form.ComPort->Open(QString::fromLatin1(name), 115200)) {
-            std::fprintf(stderr, "cannot open %s\n", name);
+        Form->ReceiveTimer->stop();
+        Form->PageControl->setCurrentIndex(2);
+        Form->PageControl->show();
+        if (!Form->ComPort->Open(QString::fromStdString(Line.SlaveName()), 115200)) {
+            std::fprintf(stderr, "cannot open %s\n", Line.SlaveName().c_str());
             std::abort();
         }
         // Telemetry-like traffic with bytes across the whole range.
@@ -63,30 +49,13 @@ public:
             Chunk.insert(Chunk.end(), bytes.begin(), bytes.end());
         }
     }
-    ~TFramingRig() {
-        Form.FormClose();
-        close(Master);
-        close(Slave);
-    }
+    ~TFramingRig() { Form->FormClose(); }
 
-    void Feed() {
-        size_t done = 0;
-        while (done < Chunk.size()) {
-            const ssize_t n = ::write(Master, Chunk.data() + done, Chunk.size() - done);
-            if (n > 0) {
-                done += size_t(n);
-            } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-                std::abort();
-            }
-        }
-    }
+    void Feed() { Line.Write(Chunk); }
 
-    TDorvikInterfaceForm Form{PacketsPageOptions()};
+    TPtyPeer Line;
+    TWindowUnderTest Form{PacketsPageOptions()};
     std::vector<uint8_t> Chunk;
-
-private:
-    int Master = -1;
-    int Slave = -1;
 };
 
 // Made after the application object and released before it goes.
@@ -111,21 +80,21 @@ void Report(benchmark::State& state, int64_t bytes) {
 // Argument 1: "Receive Enable" is ticked, so every packet is appended to the growing log.
 void BM_ReceivePacket(benchmark::State& state) {
     TFramingRig& rig = Rig();
-    rig.Form.setVisible(state.range(0) != 0);
-    rig.Form.ReceiveEnableCheckBox->setChecked(state.range(1) != 0);
+    rig.Form.Form->setVisible(state.range(0) != 0);
+    rig.Form->ReceiveEnableCheckBox->setChecked(state.range(1) != 0);
     int64_t bytes = 0;
     for (auto _ : state) {
         rig.Feed();
         int packets = 0;
         while (packets < PacketsPerChunk) {
-            while (rig.Form.WaitForPacket(0)) {
-                rig.Form.DispatchPacket(rig.Form.PageControl->currentIndex());
-                packets += rig.Form.RxStatus == 1;
+            while (rig.Form->WaitForPacket(0)) {
+                rig.Form->DispatchPacket(rig.Form->PageControl->currentIndex());
+                packets += rig.Form->Link.Status() == 1;
             }
         }
         bytes += int64_t(rig.Chunk.size());
     }
-    state.counters["log_rows"] = double(rig.Form.PacketList->model()->rowCount());
+    state.counters["log_rows"] = double(rig.Form->PacketList->model()->rowCount());
     Report(state, bytes);
 }
 BENCHMARK(BM_ReceivePacket)
@@ -142,22 +111,22 @@ BENCHMARK(BM_ReceivePacket)
 // with the list already holding state.range(0) rows.
 void BM_AppendLogRow(benchmark::State& state) {
     TFramingRig& rig = Rig();
-    rig.Form.setVisible(state.range(1) != 0);
-    rig.Form.ReceiveEnableCheckBox->setChecked(true);
-    rig.Form.ClearCommsBtnClick();
-    rig.Form.RxStatus = 1;
+    rig.Form.Form->setVisible(state.range(1) != 0);
+    rig.Form->ReceiveEnableCheckBox->setChecked(true);
+    rig.Form->PacketLog.ClearCommsBtnClick();
+    const Packet row = Packet::Make(0x10, 1, 2, 3);
     for (int64_t i = 0; i < state.range(0); ++i) {
-        rig.Form.AddPacketLogRow();
+        rig.Form->Receive(row, 2);
     }
-    while (rig.Form.PacketList->model()->rowCount() < state.range(0)) {
+    while (rig.Form->PacketList->model()->rowCount() < state.range(0)) {
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
-        rig.Form.AddPacketLogRow();
+        rig.Form->Receive(row, 2);
         QCoreApplication::processEvents();
     }
-    state.counters["log_rows"] = double(rig.Form.PacketList->model()->rowCount());
-    rig.Form.ClearCommsBtnClick();
+    state.counters["log_rows"] = double(rig.Form->PacketList->model()->rowCount());
+    rig.Form->PacketLog.ClearCommsBtnClick();
 }
 BENCHMARK(BM_AppendLogRow)
     ->ArgNames({"rows", "shown"})

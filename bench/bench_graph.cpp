@@ -9,7 +9,8 @@
 
 #include "QtBenchmarkMain.h"
 #include "graph/MyGraph.h"
-#include "app/PlainTextMemo.h"
+#include "app/MemoView.h"
+#include "graph/MemoLines.h"
 #include "support/GraphFixtures.h"
 
 namespace {
@@ -20,7 +21,8 @@ struct TBenchGraph {
     bool Jagged = false;
     TImageSurface Surface;
     QPlainTextEdit Edit;
-    TPlainTextMemo Memo{&Edit};
+    TMemoLines Memo;
+    TMemoView View{Memo, &Edit};
     TMyGraph Graph{{&Surface, &Memo, 0.004, 251, 0x008000, 0x0000FF}};
     int Sample = 0;
 
@@ -86,7 +88,8 @@ BENCHMARK(BM_Render)->Arg(0)->Arg(1);
 void BM_MemoRollStep(benchmark::State& state) {
     QPlainTextEdit edit;
     edit.show();
-    TPlainTextMemo memo(&edit);
+    TMemoLines memo;
+    TMemoView view(memo, &edit);
     for (int i = 0; i < 251; ++i) {
         memo.AppendLine(QString::asprintf("%d,%d", i, -i));
     }

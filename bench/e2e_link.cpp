@@ -18,8 +18,8 @@
 // the window thread (RUSAGE_THREAD: the rover's thread is left out) and of the whole process,
 // latency from the rover's write of a packet to its dispatch, peak resident memory.
 //
-// The dispatch is observed without touching the program: the link wraps DispatchPacket
-// (-Wl,--wrap, see CMakeLists.txt), so every call from the link timer passes through here.
+// The dispatch is observed without touching the program: every packet the link supervisor
+// hands on for dispatch is seen through its signal, as the window sees it.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -47,7 +47,7 @@
 
 #include "Percentile.h"
 #include "app/Controls.h"
-#include "app/DorvikInterfaceForm.h"
+#include "support/FormProbe.h"
 #include "sim/RoverHost.h"
 
 namespace {
@@ -149,18 +149,24 @@ int RunLink(const TScenario& scenario, double seconds) {
     TFormOptions options;
     options.Ports = {QString::fromStdString(rover.PortName())};
     options.ShowPacketsTab = scenario.PacketLog;
-    TDorvikInterfaceForm form(options);
-    form.show();
+    TDorvikInterfaceForm window(options);
+    window.show();
+    TFormProbe form(window);
+    QObject::connect(&form.Supervisor, &TLinkSupervisor::PacketReady, [&form] {
+        if (form.Link.Status() == 1) {
+            Dispatched.push_back({form.Link.Current(), Clock::now()});
+        }
+    });
 
     if (scenario.Silent) {
         // The first greeting has been sent once the port is open; measure the greetings after.
-        if (!RunUntil([&] { return form.PortOpen; }, 10s)) {
+        if (!RunUntil([&] { return form.Supervisor.PortOpen(); }, 10s)) {
             std::fprintf(stderr, "e2e_link: the port did not open\n");
             return 1;
         }
     } else {
         // Detected, and the state report that follows the greeting handled.
-        if (!RunUntil([&] { return form.RoverDetected && Dispatched.size() >= 11; }, 10s)) {
+        if (!RunUntil([&] { return form.Supervisor.RoverDetected() && Dispatched.size() >= 11; }, 10s)) {
             std::fprintf(stderr, "e2e_link: the rover was not detected\n");
             return 1;
         }
@@ -172,7 +178,7 @@ int RunLink(const TScenario& scenario, double seconds) {
     }
     if (scenario.Acquire) {
         form.TriggerRadioGroup->SetItemIndex(scenario.Trigger);
-        form.PositionStartBtnClick();  // a moving signal, so the triggered display draws
+        form.Motion.PositionStartBtnClick();  // a moving signal, so the triggered display draws
         RunFor(300ms);
         form.AcquisitionStartBtn->click();
     }
@@ -208,7 +214,7 @@ int RunLink(const TScenario& scenario, double seconds) {
 
     if (scenario.Acquire) {
         form.AcquisitionStopBtn->click();
-        form.PositionStopBtnClick();
+        form.Motion.PositionStopBtnClick();
     }
     // Everything the rover still sends before it hears the stop is taken too.
     size_t seen = 0;
@@ -339,19 +345,6 @@ int MeasureStartup(const char* self) {
 }
 
 }  // namespace
-
-// Every DispatchPacket call of the program comes here first (see the file comment).
-extern "C" void __real__ZN20TDorvikInterfaceForm14DispatchPacketEi(TDorvikInterfaceForm*, int);
-extern "C" void __wrap__ZN20TDorvikInterfaceForm14DispatchPacketEi(TDorvikInterfaceForm* form,
-                                                                   int page) {
-    if (form->RxStatus == 1) {
-        const TReceiveWindow& rx = form->Rx;
-        Dispatched.push_back(
-            {Packet{rx.RxCommand, rx.RxParameter1, rx.RxParameter2, rx.RxParameter3, rx.RxChecksum},
-             Clock::now()});
-    }
-    __real__ZN20TDorvikInterfaceForm14DispatchPacketEi(form, page);
-}
 
 int main(int argc, char** argv) {
     const std::string scenario = argc > 1 ? argv[1] : "";

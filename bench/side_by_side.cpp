@@ -36,7 +36,7 @@
 #include "Percentile.h"
 #include "sidebyside/ChildProcesses.h"
 #include "sidebyside/PacedStream.h"
-#include "sidebyside/RawPty.h"
+#include "sim/PseudoTerminal.h"
 #include "sidebyside/ReplyLatency.h"
 #include "sidebyside/RoverPackets.h"
 #include "sidebyside/XvfbDisplay.h"
@@ -119,13 +119,13 @@ bool Parse(int argc, char** argv, TOptions* options) {
            options->Stream.PacketsPerSecond >= 0 && options->Replies >= 0;
 }
 
-void Send(TRawPty& pty, const TPacketBytes& packet) {
+void Send(TPseudoTerminal& pty, const TPacketBytes& packet) {
     pty.Offer(packet.data(), packet.size());
 }
 
 // Waits for the program's greeting among whatever it writes; false when it does not come or
 // the program ends first.
-bool AwaitGreeting(TRawPty& pty, TChildProcesses& children, pid_t program) {
+bool AwaitGreeting(TPseudoTerminal& pty, TChildProcesses& children, pid_t program) {
     std::vector<uint8_t> heard;
     const Clock::time_point end = Clock::now() + GreetingLimit;
     while (Clock::now() < end && children.IsRunning(program)) {
@@ -149,7 +149,7 @@ bool IsMotorAnswer(const TRoundTrip& trip, bool on) {
 
 // Round trips to the program and to the echo in turn. `motorsOn` is the state of the
 // window's "Enable Motors" box; every report flips it, so that the window answers each one.
-TReplyFigures MeasureReplies(TRawPty& program, TRawPty& echo, int count, bool* motorsOn) {
+TReplyFigures MeasureReplies(TPseudoTerminal& program, TPseudoTerminal& echo, int count, bool* motorsOn) {
     TReplyFigures figures;
     for (int i = 0; i < count; ++i) {
         *motorsOn = !*motorsOn;
@@ -173,7 +173,7 @@ TReplyFigures MeasureReplies(TRawPty& program, TRawPty& echo, int count, bool* m
 }
 
 // How long the program takes to read what is still waiting for it; -1 when it does not.
-double DrainMilliseconds(TRawPty& program) {
+double DrainMilliseconds(TPseudoTerminal& program) {
     const Clock::time_point start = Clock::now();
     while (program.Unread() > 0) {
         if (Clock::now() - start > DrainLimit) {
@@ -192,7 +192,7 @@ int Run(const TOptions& options) {
     const std::string loadBefore = LoadAverage();
     std::fprintf(stderr, "side_by_side: load before %s\n", loadBefore.c_str());
     TChildProcesses children;
-    TRawPty programPty, readerPty, echoPty;
+    TPseudoTerminal programPty, readerPty, echoPty;
     if (!programPty.Opened() || !readerPty.Opened() || !echoPty.Opened()) {
         std::fprintf(stderr, "side_by_side: cannot open the pseudo-terminals\n");
         return 1;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/PseudoTerminal.h"
 #include "sim/RoverLine.h"
 
 namespace {
@@ -36,19 +36,18 @@ void CloseFd(int& fd) {
     }
 }
 
-bool MakeRaw(int fd, bool serial, std::string* error) {
+// A serial device as the rover's radio module drives it: raw, 115200 baud, 8N1.
+bool MakeRaw(int fd, std::string* error) {
     termios t{};
     if (tcgetattr(fd, &t) != 0) {
         *error = SystemError("tcgetattr");
         return false;
     }
     cfmakeraw(&t);
-    if (serial) {
-        cfsetispeed(&t, B115200);
-        cfsetospeed(&t, B115200);
-        t.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS);
-        t.c_cflag |= CS8 | CLOCAL | CREAD;
-    }
+    cfsetispeed(&t, B115200);
+    cfsetospeed(&t, B115200);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
     if (tcsetattr(fd, TCSANOW, &t) != 0) {
         *error = SystemError("tcsetattr");
         return false;
@@ -62,8 +61,9 @@ struct TRoverHost::Impl {
     TRoverHostOptions Options;
     std::thread Thread;
     int Wake = -1;    // eventfd that stops the thread
-    int Port = -1;    // pty master or serial device: the rover's end
-    int Keeper = -1;  // the pty slave, kept open so a PC closing its side hangs nothing up
+    int Port = -1;  // pty master or serial device: the rover's end
+    // The pseudo-terminal, which keeps its slave open so a PC closing its side hangs nothing up.
+    std::unique_ptr<TPseudoTerminal> Pty;
     mutable std::mutex Lock;
     std::string Slave;
     TRoverHostStats Counters;
@@ -82,7 +82,7 @@ bool TRoverHost::Impl::OpenPort(std::string* error) {
             *error = SystemError(Options.DevicePath);
             return false;
         }
-        if (!MakeRaw(Port, true, error)) {
+        if (!MakeRaw(Port, error)) {
             CloseFd(Port);
             return false;
         }
@@ -90,21 +90,16 @@ bool TRoverHost::Impl::OpenPort(std::string* error) {
         Slave = Options.DevicePath;
         return true;
     }
-    char name[256] = {};
-    if (openpty(&Port, &Keeper, name, nullptr, nullptr) != 0) {
+    auto pty = std::make_unique<TPseudoTerminal>();
+    if (!pty->Opened()) {
         *error = SystemError("openpty");
         return false;
     }
-    if (!MakeRaw(Keeper, false, error)) {
-        ClosePort();
-        return false;
-    }
-    fcntl(Port, F_SETFL, fcntl(Port, F_GETFL) | O_NONBLOCK);
-    fcntl(Port, F_SETFD, FD_CLOEXEC);
-    fcntl(Keeper, F_SETFD, FD_CLOEXEC);
+    Pty = std::move(pty);
+    Port = Pty->MasterFd();
     {
         std::lock_guard guard(Lock);
-        Slave = name;
+        Slave = Pty->SlaveName();
     }
     PointLink();
     return true;
@@ -123,8 +118,12 @@ void TRoverHost::Impl::PointLink() {
 }
 
 void TRoverHost::Impl::ClosePort() {
-    CloseFd(Port);
-    CloseFd(Keeper);
+    if (Pty) {
+        Pty.reset();
+        Port = -1;
+    } else {
+        CloseFd(Port);
+    }
 }
 
 void TRoverHost::Impl::Write(const std::vector<TLineByte>& bytes) {

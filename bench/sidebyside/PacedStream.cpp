@@ -44,7 +44,7 @@ void SleepUntil(Clock::time_point at) {
 
 }  // namespace
 
-TStreamFigures RunStream(TRawPty& program, TRawPty& reader, const TStreamOptions& options,
+TStreamFigures RunStream(TPseudoTerminal& program, TPseudoTerminal& reader, const TStreamOptions& options,
                          const TWatchedProcesses& watched) {
     const auto chunk = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double, std::milli>(options.ChunkMilliseconds));

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "ProcessCpu.h"
-#include "RawPty.h"
+#include "sim/PseudoTerminal.h"
 
 struct TStreamOptions {
     double PacketsPerSecond = 1000;
@@ -41,5 +41,5 @@ struct TStreamFigures {
     TCpuSpent Cpu;
 };
 
-TStreamFigures RunStream(TRawPty& program, TRawPty& reader, const TStreamOptions& options,
+TStreamFigures RunStream(TPseudoTerminal& program, TPseudoTerminal& reader, const TStreamOptions& options,
                          const TWatchedProcesses& watched);

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "RawPty.h"
+#include "sim/PseudoTerminal.h"
 #include "RoverPackets.h"
 
 struct TRoundTrip {
@@ -14,4 +14,4 @@ struct TRoundTrip {
 };
 
 // Drops whatever the peer sent earlier, writes `request` and waits for five bytes.
-TRoundTrip RoundTrip(TRawPty& pty, const TPacketBytes& request, std::chrono::milliseconds limit);
+TRoundTrip RoundTrip(TPseudoTerminal& pty, const TPacketBytes& request, std::chrono::milliseconds limit);

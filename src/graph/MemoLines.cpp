@@ -24,8 +24,10 @@ void TMemoLines::RemoveFirstLine() {
 }
 
 void TMemoLines::RollLine(const QString& line, int maxLines) {
-    const QSignalBlocker oneChange(this);
-    TGraphMemo::RollLine(line, maxLines);
+    {
+        const QSignalBlocker oneChange(this);
+        TGraphMemo::RollLine(line, maxLines);
+    }
     emit Changed();
 }
 

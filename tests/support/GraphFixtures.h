@@ -1,19 +1,12 @@
 #pragma once
 
-// Stand-ins for a graph's image and memo: a plain 501 x 256 picture and a list of lines.
+// A stand-in for a graph's memo: a plain list of lines.
 
-#include <QImage>
 #include <QStringList>
 
 #include "graph/GraphSurface.h"
+#include "graph/ImageSurface.h"
 
-struct TImageSurface : TGraphSurface {
-    QImage Picture{501, 256, QImage::Format_RGB32};
-    int Changes = 0;  // draws announced
-
-    QImage& Pixels() override { return Picture; }
-    void CanvasChanged() override { ++Changes; }
-};
 
 struct TLinesMemo : TGraphMemo {
     QStringList Lines;

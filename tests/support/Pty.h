@@ -1,36 +1,15 @@
 #pragma once
 
 // A real pseudo-terminal for serial tests: the program opens SlaveName() as its port, the test
-// plays the rover on the master side.
+// plays the rover on the master side. Waiting helpers that pump Qt's events meanwhile.
 
 #include <chrono>
-#include <cstdint>
-#include <string>
-#include <vector>
 
-class TPtyPeer {
-public:
-    TPtyPeer();  // opens a pty pair in raw mode; aborts the test program on failure
-    ~TPtyPeer();
-    TPtyPeer(const TPtyPeer&) = delete;
-    TPtyPeer& operator=(const TPtyPeer&) = delete;
+#include "sim/PseudoTerminal.h"
 
-    const std::string& SlaveName() const { return Slave; }
-    void Write(const std::vector<uint8_t>& bytes);
-    // Reads whatever the program has written so far, without waiting.
-    std::vector<uint8_t> ReadAvailable();
-    // Fills the line toward this end until it holds no more, as a peer that has stopped
-    // reading leaves it: what the program writes then waits. Returns the bytes written (each
-    // `filler`); ReadAvailable gives them back first.
-    size_t FillLine(uint8_t filler);
-    // Hangs up: closes the master, so the program's next read or write fails.
-    void HangUp();
-    bool IsOpen() const { return Master >= 0; }
-
-private:
-    int Master = -1;
-    int SlaveKeeper = -1;  // keeps the slave side alive until the program opens it
-    std::string Slave;
+struct TPtyPeer : TPseudoTerminal {
+    TPtyPeer();  // aborts the test program when no pseudo-terminal can be had
+    bool IsOpen() const { return Opened(); }
 };
 
 // Pumps Qt events until `condition` holds or `timeout` passes; returns the condition.

@@ -12,18 +12,18 @@
 
 TEST(AboutBox, HelpAboutShowsTheSameBoxEveryTime) {
     TWindowUnderTest window;
-    TAboutBox* box = window->findChild<TAboutBox*>();
+    TAboutBox* box = window.Form->findChild<TAboutBox*>();
     ASSERT_NE(box, nullptr);
     window->HelpAbout->trigger();
     window->HelpAbout->trigger();
     EXPECT_EQ(window.Dialogs.ModalCount, 2);
-    EXPECT_EQ(window->findChildren<TAboutBox*>().size(), 1);
-    EXPECT_EQ(window->findChild<TAboutBox*>(), box);
+    EXPECT_EQ(window.Form->findChildren<TAboutBox*>().size(), 1);
+    EXPECT_EQ(window.Form->findChild<TAboutBox*>(), box);
 }
 
 TEST(AboutBox, ShowsNameVersionAndIconAndClosesWithOk) {
     TWindowUnderTest window;
-    TAboutBox* box = window->findChild<TAboutBox*>();
+    TAboutBox* box = window.Form->findChild<TAboutBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "About");
     EXPECT_EQ(box->minimumSize(), QSize(264, 173));

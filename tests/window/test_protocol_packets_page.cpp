@@ -38,19 +38,12 @@ protected:
         Window->ReceiveEnableCheckBox->setChecked(true);
         ASSERT_TRUE(Dir.isValid());
     }
-    TDorvikInterfaceForm& Form() { return *Window; }
+    TFormProbe& Form() { return *Window; }
 
     // Puts `bytes` in the receive window with `status` and logs them as the dispatch does.
     void Log(int status, const Bytes& bytes) {
-        TReceiveWindow& rx = Form().Rx;
-        rx.RxCommand = bytes[0];
-        rx.RxParameter1 = bytes[1];
-        rx.RxParameter2 = bytes[2];
-        rx.RxParameter3 = bytes[3];
-        rx.RxChecksum = bytes[4];
-        Form().RxStatus = status;
         const int before = Form().PacketList->model()->rowCount();
-        Form().DispatchPacket(2);
+        Form().Receive(Packet{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}, 2, status);
         if (Form().ReceiveEnableCheckBox->isChecked()) {
             // The list takes new rows in batches, shortly after they are logged.
             ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() > before; }));
@@ -106,7 +99,7 @@ TEST_F(PacketsPage, NothingIsLoggedWhileReceiveEnableIsClear) {
     Form().ReceiveEnableCheckBox->setChecked(false);
     Log(1, {0x04, 0, 0, 0, 0x04});
     Log(2, {0x55, 0, 0, 0, 0});
-    Form().AddPacketLogRow();
+    Form().Station.Log.Add(1, Packet::Make(0x04, 0, 0, 0));
     // The dump takes every row logged so far, shown or not yet shown.
     EXPECT_EQ(Dump(Dir.filePath("dump.csv")), QByteArray(" 0x04, 0x00, 0x00, 0x00, 0x04\r\n"))
         << "rows already there stay, none is added";
@@ -117,14 +110,7 @@ TEST_F(PacketsPage, BurstOfPacketsIsShownInOrderAndDumpedWhole) {
     const int burst = 500;
     QByteArray expected;
     for (int i = 0; i < burst; ++i) {
-        const uint8_t c = uint8_t(i), p = uint8_t(i >> 8);
-        TReceiveWindow& rx = Form().Rx;
-        rx.RxCommand = c;
-        rx.RxParameter1 = p;
-        rx.RxParameter2 = rx.RxParameter3 = 0;
-        rx.RxChecksum = uint8_t(c ^ p);
-        Form().RxStatus = 1;
-        Form().DispatchPacket(2);
+        Form().Receive(Packet::Make(uint8_t(i), uint8_t(i >> 8), 0, 0), 2);
     }
     // A dump straight after the burst already holds every row, in order.
     const QByteArray dump = Dump(Dir.filePath("burst.csv"));
@@ -145,15 +131,8 @@ TEST_F(PacketsPage, ALoggedRowCostsFarLessMemoryThanAListItem) {
     const int rows = 200000;
     Form().PageControl->show();
     const size_t before = mallinfo2().uordblks;
-    TReceiveWindow& rx = Form().Rx;
     for (int i = 0; i < rows; ++i) {
-        rx.RxCommand = 0x10;
-        rx.RxParameter1 = 1;
-        rx.RxParameter2 = uint8_t(i);
-        rx.RxParameter3 = uint8_t(i >> 8);
-        rx.RxChecksum = uint8_t(0x11 ^ uint8_t(i) ^ uint8_t(i >> 8));
-        Form().RxStatus = 1;
-        Form().DispatchPacket(2);
+        Form().Receive(Packet::Make(0x10, 1, uint8_t(i), uint8_t(i >> 8)), 2);
     }
     ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() == rows; }));
     Form().PacketList->scrollToBottom();
@@ -182,8 +161,7 @@ TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
 TEST_F(PacketsPage, DumpOfAnEmptyOrClearedListIsAnEmptyFile) {
     EXPECT_EQ(Dump(Dir.filePath("empty.csv")), QByteArray());
     Log(1, {0x04, 0, 0, 0, 0x04});
-    Form().RxStatus = 2;
-    Form().DispatchPacket(2);  // logged, not yet shown: cleared all the same
+    Form().Receive(Packet::Make(0x04, 0, 0, 0), 2, 2);  // logged, not yet shown: cleared all the same
     Click(Form().ClearCommsBtn);
     EXPECT_EQ(Form().PacketList->model()->rowCount(), 0);
     EXPECT_EQ(Dump(Dir.filePath("cleared.csv")), QByteArray());
@@ -287,17 +265,17 @@ TEST_F(PacketsPage, WindowStartsWithTheFirstCatalogueEntryLocked) {
         EXPECT_EQ(list->currentIndex(), 0);
         EXPECT_FALSE(list->isEnabled());
     }
-    EXPECT_EQ(Form().OneByteStep, 0);
+    EXPECT_EQ(Form().Composer.OneByteStep(), 0);
     EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
 }
 
 // The pages a window shows after `keys` are pressed in its Control page, in order.
-std::vector<QWidget*> PagesAfterKeys(TDorvikInterfaceForm& form,
+std::vector<QWidget*> PagesAfterKeys(TFormProbe& form,
                                      const std::vector<QKeyCombination>& keys) {
     form.PageControl->show();
     form.PageControl->setCurrentIndex(0);
-    QApplication::setActiveWindow(&form);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::setActiveWindow(&form.Form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form.Form));
     form.ResetPositionBtn->setFocus();
     std::vector<QWidget*> pages;
     for (const QKeyCombination key : keys) {

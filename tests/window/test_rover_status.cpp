@@ -19,7 +19,7 @@
 
 namespace {
 
-using Form = TDorvikInterfaceForm;
+using Form = TFormProbe;
 using Packets = std::vector<Packet>;
 
 // What a reply may change, as one comparable text.
@@ -32,7 +32,7 @@ QString Snapshot(Form& f) {
     }
     for (bool flag : {f.PWMCheckBox->isChecked(), f.AutoModeCheckBox->isChecked(),
                       f.AcquisitionStartBtn->isHidden(), f.AcquisitionStopBtn->isHidden(),
-                      f.SaveAcquisitionBtn->isEnabled(), f.SynchronousMode, f.RoverDetected,
+                      f.SaveAcquisitionBtn->isEnabled(), f.Rover.SynchronousMode(), f.Supervisor.RoverDetected(),
                       InFrontOf(f.PositionStopBtn, f.PositionStartBtn),
                       InFrontOf(f.VelocityStopBtn, f.VelocityStartBtn),
                       InFrontOf(f.PositionGroupBox, f.VelocityGroupBox),
@@ -49,7 +49,7 @@ void ExpectMotorsShownOn(Form& f, bool on) {
 }
 
 void ExpectAcquiring(Form& f, bool acquiring) {
-    EXPECT_EQ(f.SynchronousMode, acquiring);
+    EXPECT_EQ(f.Rover.SynchronousMode(), acquiring);
     EXPECT_EQ(f.AcquisitionStartBtn->isHidden(), acquiring);
     EXPECT_EQ(f.AcquisitionStopBtn->isHidden(), !acquiring);
     EXPECT_EQ(f.SaveAcquisitionBtn->isEnabled(), !acquiring);
@@ -72,7 +72,7 @@ const ReplyCase ReplyCases[] = {
      {},
      [](Form& f) {
          EXPECT_EQ(f.VersionEdit->text(), "1.4");
-         EXPECT_TRUE(f.RoverDetected);
+         EXPECT_TRUE(f.Supervisor.RoverDetected());
      }},
     {"version 2.10 keeps both numbers whole",
      false,
@@ -177,13 +177,13 @@ const ReplyCase ReplyCases[] = {
      [](Form& f) { ExpectMotorsShownOn(f, true); }},
     {"motor state 0 clears the box, shows Start and sends motors off",
      false,
-     [](Form& f) { f.PositionStartBtnClick(); },
+     [](Form& f) { f.Motion.PositionStartBtnClick(); },
      P(0x12, 4, 0, 0),
      {P(0x12, 0, 0x00, 0x02)},
      [](Form& f) { ExpectMotorsShownOn(f, false); }},
     {"motor state 1 on motors already shown on sends nothing",
      false,
-     [](Form& f) { f.PositionStartBtnClick(); },
+     [](Form& f) { f.Motion.PositionStartBtnClick(); },
      P(0x12, 4, 1, 0),
      {},
      [](Form& f) { ExpectMotorsShownOn(f, true); }},
@@ -199,7 +199,7 @@ const ReplyCase ReplyCases[] = {
      }},
     {"packet mode 1 asynchronous ends the acquisition look",
      true,
-     [](Form& f) { f.AcquisitionStartBtnClick(); },
+     [](Form& f) { f.AcquisitionControls.AcquisitionStartBtnClick(); },
      P(0x0A, 1, 0, 0),
      {},
      [](Form& f) {
@@ -247,7 +247,7 @@ const ReplyCase ReplyCases[] = {
      P(0x43, 11, 0x18, 0xFC),
      {},
      [](Form& f) {
-         EXPECT_EQ(f.Frequency1, -1000);
+         EXPECT_EQ(f.Rover.Channel(1).Frequency, -1000);
          EXPECT_EQ(f.Commsf1Label->text(), "-1000");
      }},
     {"frequency 2 shows as a signed number",
@@ -256,7 +256,7 @@ const ReplyCase ReplyCases[] = {
      P(0x43, 12, 0xE8, 0x03),
      {},
      [](Form& f) {
-         EXPECT_EQ(f.Frequency2, 1000);
+         EXPECT_EQ(f.Rover.Channel(2).Frequency, 1000);
          EXPECT_EQ(f.Commsf2Label->text(), "1000");
      }},
     {"a reply with the acknowledge bit is handled alike",
@@ -282,13 +282,7 @@ TEST(RoverReplies, EachReplySetsItsControlsAndSendsOnlyWhatItsCheckBoxesSend) {
         link.Sent();
         const QString before = Snapshot(f);
 
-        f.Rx.RxCommand = c.Reply.Command;
-        f.Rx.RxParameter1 = c.Reply.Parameter1;
-        f.Rx.RxParameter2 = c.Reply.Parameter2;
-        f.Rx.RxParameter3 = c.Reply.Parameter3;
-        f.Rx.RxChecksum = c.Reply.Checksum;
-        f.RxStatus = 1;
-        f.HandleRoverReply();
+        f.Rover.HandleRoverReply(c.Reply);
 
         EXPECT_EQ(link.Sent(), c.Sends);
         if (c.Then) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -33,7 +34,7 @@
 
 namespace {
 
-using TForm = TDorvikInterfaceForm;
+using TForm = TFormProbe;
 using TSpots = std::vector<std::pair<int, QString>>;
 
 template <class T>
@@ -123,7 +124,6 @@ const std::vector<TControl>& Controls() {
         TControl{"StatusPanel2", [](TForm& f) -> QObject* { return f.StatusPanels[2]; },
                  &Is<QLabel>, "Packet mode: ---", Shown::Yes, QRect(350, 0, 150, 19)},
         CONTROL(DetectingProgressBar, QProgressBar, std::nullopt, Shown::Yes),
-        CONTROL(ReceiveTimer, QTimer, std::nullopt),
 
         // Left column
         CONTROL(RoverInfoGroupBox, QGroupBox, "Rover Info", Shown::Yes, QRect(0, 0, 113, 233)),
@@ -296,6 +296,7 @@ class MainWindowLayout : public ::testing::Test {
 protected:
     TWindowUnderTest Window;
     TForm& Form = *Window;
+    QMainWindow& Main = *Window.Form;  // the window as a widget
 };
 
 TEST_F(MainWindowLayout, EveryControlHasItsNameKindCaptionPlaceAndEntries) {
@@ -305,7 +306,7 @@ TEST_F(MainWindowLayout, EveryControlHasItsNameKindCaptionPlaceAndEntries) {
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->objectName(), control.Name);
         EXPECT_TRUE(control.IsKind(object));
-        EXPECT_EQ(Form.findChildren<QObject*>(control.Name).size(), 1) << "name is not unique";
+        EXPECT_EQ(Main.findChildren<QObject*>(control.Name).size(), 1) << "name is not unique";
         if (control.Caption) {
             EXPECT_EQ(Caption(object), *control.Caption);
         }
@@ -354,14 +355,14 @@ TEST_F(MainWindowLayout, GraphScaleListsShowTheirDefaultsOnceTheGraphsSetThem) {
 }
 
 TEST_F(MainWindowLayout, WindowHasItsFixedClientAreaTitleAndFont) {
-    EXPECT_EQ(Form.windowTitle(), "Dorvik Interface V1.4");
-    EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
-    EXPECT_EQ(Form.height() - Form.MainMenu->height(), 632);
-    EXPECT_EQ(Form.width(), 841);
-    EXPECT_EQ(Form.centralWidget()->geometry(), QRect(0, Form.MainMenu->height(), 841, 613));
+    EXPECT_EQ(Main.windowTitle(), "Dorvik Interface V1.4");
+    EXPECT_EQ(Main.minimumSize(), Main.maximumSize());
+    EXPECT_EQ(Main.height() - Form.MainMenu->height(), 632);
+    EXPECT_EQ(Main.width(), 841);
+    EXPECT_EQ(Main.centralWidget()->geometry(), QRect(0, Form.MainMenu->height(), 841, 613));
     EXPECT_EQ(Form.StatusBar->height(), 19);
-    EXPECT_EQ(Form.font().family(), "MS Sans Serif");
-    EXPECT_EQ(Form.font().pointSize(), 8);
+    EXPECT_EQ(Main.font().family(), "MS Sans Serif");
+    EXPECT_EQ(Main.font().pointSize(), 8);
     EXPECT_EQ(Form.GBtn->font().family(), "Times New Roman");
     EXPECT_EQ(Form.GBtn->font().pointSize(), 12);
     EXPECT_TRUE(Form.RefVelocityLabel->font().bold());
@@ -424,8 +425,10 @@ TEST_F(MainWindowLayout, StatusBarStartsDetecting) {
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 250);
     EXPECT_EQ(bar->value(), 0);
-    const QPoint inClientArea = bar->mapTo(&Form, QPoint(0, 0)) - Form.centralWidget()->pos();
+    const QPoint inClientArea = bar->mapTo(&Main, QPoint(0, 0)) - Main.centralWidget()->pos();
     EXPECT_EQ(QRect(inClientArea, bar->size()), QRect(288, 615, 60, 16));
+    // The link's timer: the station's, not a control of the window.
+    EXPECT_EQ(Form.ReceiveTimer->objectName(), "ReceiveTimer");
     EXPECT_EQ(Form.ReceiveTimer->interval(), 100);
     EXPECT_TRUE(Form.ReceiveTimer->isActive());
 }
@@ -583,14 +586,14 @@ TEST_F(MainWindowLayout, EnterAndEscPressTheShowingDefaultAndCancelButtons) {
         TWindowUnderTest window;
         TForm& form = *window;
         QStringList pressed;
-        for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        for (QPushButton* button : window.Form->findChildren<QPushButton*>()) {
             QObject::connect(button, &QPushButton::clicked,
                              [&pressed, button] { pressed << button->objectName(); });
         }
         if (c.Setup) {
             c.Setup(form);
         }
-        QWidget* target = c.Focus ? c.Focus(form) : static_cast<QWidget*>(&form);
+        QWidget* target = c.Focus ? c.Focus(form) : static_cast<QWidget*>(window.Form.get());
         target->setFocus();
         QTest::keyClick(target, Qt::Key(c.Key));
         const QStringList expected =

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <memory>
 
-#include "app/GraphView.h"
 #include "graph/MyGraph.h"
-#include "app/PlainTextMemo.h"
 #include "support/GraphFixtures.h"
 
 namespace {
@@ -308,117 +304,6 @@ TEST_F(GraphTest, PictureIsRasterisedOnlyWhenLookedAtAndShowsTheLastDraw) {
     only.SetTrace1Scale(128);
     only.DrawGrid(false);
     EXPECT_EQ(Surface.Canvas(), reference.Canvas());
-}
-
-TEST(GraphViewPaint, PaintShowsTheGraphsLastDraw) {
-    TGraphView view;
-    TLinesMemo memo;
-    TMyGraph graph({&view, &memo, 0.004, 251, 0x008000, 0x0000FF});
-    graph.SetTrace1Scale(128);
-    graph.SetTrace2Scale(128);
-    for (int i = 0; i < 251; ++i) {
-        graph.PutTrace1Sample(i * 4 - 500);
-        graph.PutTrace2Sample(500 - i * 4);
-        graph.RollFrame(true);
-    }
-    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown, view.Pixels());
-    EXPECT_EQ(shown.pixel(50, 10), Grey);
-}
-
-TEST(PlainTextMemo, LinesEndInALineBreakAndTheFirstCanBeDropped) {
-    QPlainTextEdit edit;
-    TPlainTextMemo memo(&edit);
-    EXPECT_EQ(memo.LineCount(), 0);
-    memo.AppendLine("0,0");
-    memo.AppendLine("12,3");
-    memo.AppendLine("25,9");
-    EXPECT_EQ(memo.LineCount(), 3);
-    EXPECT_EQ(memo.TextWithCrLf(), "0,0\r\n12,3\r\n25,9\r\n");
-    memo.RemoveFirstLine();
-    EXPECT_EQ(memo.LineCount(), 2);
-    EXPECT_EQ(edit.toPlainText(), "12,3\n25,9\n");
-    memo.ReplaceLines({"1,1", "2,2"});
-    EXPECT_EQ(memo.LineCount(), 2);
-    EXPECT_EQ(edit.toPlainText(), "1,1\n2,2\n");
-    memo.Clear();
-    EXPECT_EQ(memo.LineCount(), 0);
-    EXPECT_EQ(edit.toPlainText(), "");
-}
-
-TEST(PlainTextMemo, TypedTextWithoutAFinalBreakCountsAsALine) {
-    QPlainTextEdit edit;
-    TPlainTextMemo memo(&edit);
-    edit.setPlainText("a\nb");
-    EXPECT_EQ(memo.LineCount(), 2);
-    memo.AppendLine("1,2");
-    EXPECT_EQ(memo.LineCount(), 3);
-    EXPECT_EQ(memo.TextWithCrLf(), "a\r\nb\r\n1,2\r\n");
-    edit.setPlainText("only");
-    memo.RemoveFirstLine();
-    EXPECT_EQ(memo.LineCount(), 0);
-    memo.RemoveFirstLine();
-    EXPECT_EQ(edit.toPlainText(), "");
-}
-
-TEST(PlainTextMemo, ARollStepAppendsAndDropsOneFirstLineOnlyWhenOverTheLimit) {
-    const struct {
-        QString Before;
-        QString After;  // after rolling in "9,9" with a limit of 2 lines
-    } cases[] = {
-        {"", "9,9\n"},
-        {"1,1\n", "1,1\n9,9\n"},
-        {"1,1\n2,2\n", "2,2\n9,9\n"},
-        {"1,1\n2,2\n3,3\n", "2,2\n3,3\n9,9\n"},  // a longer memo keeps its length
-        {"typed", "typed\n9,9\n"},
-        {"a\ntyped", "typed\n9,9\n"},
-    };
-    for (const auto& c : cases) {
-        QPlainTextEdit edit;
-        TPlainTextMemo memo(&edit);
-        edit.setPlainText(c.Before);
-        memo.RollLine("9,9", 2);
-        EXPECT_EQ(edit.toPlainText(), c.After) << c.Before.toStdString();
-    }
-}
-
-TEST(PlainTextMemo, RollsUnderAGraphLikeTheLineList) {
-    TImageSurface surface;
-    QPlainTextEdit edit;
-    TPlainTextMemo memo(&edit);
-    TMyGraph graph({&surface, &memo, 0.004, 63, 0x008000, 0x0000FF});
-    for (int i = 0; i < 100; ++i) {
-        graph.PutTrace1Sample(i);
-        graph.PutTrace2Sample(-i);
-        graph.RollFrame(true);
-    }
-    EXPECT_EQ(memo.LineCount(), 63);
-    EXPECT_TRUE(memo.TextWithCrLf().startsWith("37,-37\r\n"));
-    EXPECT_TRUE(memo.TextWithCrLf().endsWith("\r\n99,-99\r\n"));
-}
-
-// The memo stayed scrolled to its oldest lines while it rolled. It now follows the newest
-// line, unless the operator has scrolled up to read: then the view stays where they put it.
-TEST(PlainTextMemo, FollowsTheNewestLineUnlessTheOperatorScrolledUp) {
-    QPlainTextEdit edit;
-    edit.resize(97, 137);
-    edit.show();
-    TPlainTextMemo memo(&edit);
-    QScrollBar* bar = edit.verticalScrollBar();
-    for (int i = 0; i < 100; ++i) {
-        memo.RollLine(QStringLiteral("%1,0").arg(i), 63);
-    }
-    ASSERT_GT(bar->maximum(), 0);
-    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest line is in view";
-    memo.ReplaceLines({"1,1", "2,2", "3,3", "4,4", "5,5", "6,6", "7,7", "8,8", "9,9", "10,10",
-                       "11,11", "12,12", "13,13", "14,14"});
-    EXPECT_EQ(bar->value(), bar->maximum()) << "a whole frame ends at its newest line";
-
-    bar->setValue(2);  // the operator reads older lines
-    for (int i = 0; i < 20; ++i) {
-        memo.RollLine(QStringLiteral("%1,1").arg(i), 63);
-    }
-    EXPECT_EQ(bar->value(), 2);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@
 
 namespace {
 
-using Form = TDorvikInterfaceForm;
+using Form = TFormProbe;
 
 // While alive, this thread writes like an ordinary user: root's power to write into any folder
 // (CAP_DAC_OVERRIDE) is lowered from its effective set and raised again afterwards.
@@ -106,21 +106,15 @@ QStringList LogRows(Form& f) {
 
 void LogPackets(Form& f) {
     f.ReceiveEnableCheckBox->setChecked(true);
-    const uint8_t windows[][5] = {{0x09, 'v', 1, 4, 0x7A}, {0x55, 1, 2, 3, 0}};
-    for (const auto& w : windows) {
-        for (uint8_t b : w) {
-            f.Rx.Slide(b);
-        }
-        f.RxStatus = f.Rx.Test();
-        f.DispatchPacket(2);
-    }
+    f.Receive(Packet{0x09, 'v', 1, 4, 0x7A}, 2, 1);
+    f.Receive(Packet{0x55, 1, 2, 3, 0}, 2, 2);
     ASSERT_TRUE(WaitUntil([&] { return f.PacketList->model()->rowCount() == 2; }));
 }
 
 const TSaveTarget Targets[] = {
     {"acquisition CSV",
      [](Form& f) { f.AcquireMemo->setPlainText(QStringLiteral("0,0\n12,3\n25,9\n-4,-8")); },
-     &Form::SaveAcquisitionBtn, [](Form& f) { return QStringList{f.AcquireMemo->toPlainText()}; }},
+     &Form::SaveAcquisitionBtn, [](Form& f) { return QStringList{f.Memo->Text()}; }},
     {"packet dump", LogPackets, &Form::DumpBtn, LogRows},
 };
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-using Form = TDorvikInterfaceForm;
+using Form = TFormProbe;
 using Packets = std::vector<Packet>;
 
 QByteArray ReadFile(const QString& path) {
@@ -34,7 +34,7 @@ QByteArray ReadFile(const QString& path) {
 }
 
 void ExpectAcquiring(Form& f, bool acquiring) {
-    EXPECT_EQ(f.SynchronousMode, acquiring);
+    EXPECT_EQ(f.Rover.SynchronousMode(), acquiring);
     EXPECT_EQ(f.AcquisitionStartBtn->isHidden(), acquiring);
     EXPECT_EQ(f.AcquisitionStopBtn->isHidden(), !acquiring);
     EXPECT_EQ(f.SaveAcquisitionBtn->isEnabled(), !acquiring);
@@ -75,10 +75,10 @@ TEST(AcquisitionLook, StartWithThePortClosedStillSwitchesAndQueuesThePacket) {
     TWindowUnderTest window;
     Form& f = *window;
     f.ReceiveTimer->stop();
-    const uint32_t queued = f.Tx.TxLength;
+    const uint32_t queued = f.Link.Transmit().TxLength;
     QTest::mouseClick(f.AcquisitionStartBtn, Qt::LeftButton);
     ExpectAcquiring(f, true);
-    EXPECT_EQ(f.Tx.TxLength, queued + 5);  // nothing written: the port is closed
+    EXPECT_EQ(f.Link.Transmit().TxLength, queued + 5);  // nothing written: the port is closed
     QTest::mouseClick(f.AcquisitionStopBtn, Qt::LeftButton);
     ExpectAcquiring(f, false);
 }
@@ -97,10 +97,10 @@ TEST_F(TAcquisition, StartArmsBothTriggersAndKeepsTheMemo) {
     F.VelocityGraph->TriggerState = TMyGraph::Complete;
     F.PositionGraph->TriggerState = TMyGraph::Capturing;
     F.AcquireMemo->setPlainText("1,1");
-    F.AcquisitionStartBtnClick();
+    F.AcquisitionControls.AcquisitionStartBtnClick();
     EXPECT_EQ(F.VelocityGraph->TriggerState, TMyGraph::Armed);
     EXPECT_EQ(F.PositionGraph->TriggerState, TMyGraph::Armed);
-    EXPECT_EQ(F.AcquireMemo->toPlainText(), "1,1");
+    EXPECT_EQ(F.Memo->Text(), "1,1");
 }
 
 TEST_F(TAcquisition, SaveWritesTheMemoByteForByteWithCrLfAndNoMark) {
@@ -115,14 +115,14 @@ TEST_F(TAcquisition, SaveWritesTheMemoByteForByteWithCrLfAndNoMark) {
 
 TEST_F(TAcquisition, SavingAnEmptyMemoWritesAnEmptyFile) {
     Link.Window.Dialogs.SaveAnswer = Dir.filePath("empty.csv");
-    F.SaveAcquisitionBtnClick();
+    F.AcquisitionControls.SaveAcquisitionBtnClick();
     ASSERT_TRUE(QFile::exists(Dir.filePath("empty.csv")));
     EXPECT_EQ(ReadFile(Dir.filePath("empty.csv")), "");
 }
 
 TEST_F(TAcquisition, CancellingTheDialogWritesNothing) {
     F.AcquireMemo->setPlainText("1,2");
-    F.SaveAcquisitionBtnClick();
+    F.AcquisitionControls.SaveAcquisitionBtnClick();
     EXPECT_EQ(Link.Window.Dialogs.SaveTitles.size(), 1);
     EXPECT_TRUE(QDir(Dir.path()).isEmpty());
     EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
@@ -136,7 +136,7 @@ TEST_F(TAcquisition, AnUnwritableTargetGivesAnErrorWithTheReasonAndLeavesNothing
         Link.Window.Dialogs.Messages.clear();
         F.AcquireMemo->setPlainText("1,2\n3,4");
         Link.Window.Dialogs.SaveAnswer = target;
-        F.SaveAcquisitionBtnClick();
+        F.AcquisitionControls.SaveAcquisitionBtnClick();
         ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
         const auto& message = Link.Window.Dialogs.Messages.front();
         EXPECT_EQ(message.Title, "Error");
@@ -144,7 +144,7 @@ TEST_F(TAcquisition, AnUnwritableTargetGivesAnErrorWithTheReasonAndLeavesNothing
             << message.Text.toStdString();
         EXPECT_GT(message.Text.size(), QDir::toNativeSeparators(target).size() + 25)
             << "no reason given: " << message.Text.toStdString();
-        EXPECT_EQ(F.AcquireMemo->toPlainText(), "1,2\n3,4");
+        EXPECT_EQ(F.Memo->Text(), "1,2\n3,4");
         EXPECT_EQ(
             QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{"taken.csv"});
@@ -155,20 +155,20 @@ TEST_F(TAcquisition, AnUnwritableTargetGivesAnErrorWithTheReasonAndLeavesNothing
 TEST_F(TAcquisition, ARollCaptureAtSixtyThreePointsKeepsTheLastSixtyThreePairsOldestFirst) {
     F.TriggerRadioGroup->SetItemIndex(1);
     ChooseItem(F.VelocityXScaleComboBox, 0);
-    EXPECT_EQ(F.AcquireMemo->toPlainText(), "");
-    F.AcquisitionStartBtnClick();
+    EXPECT_EQ(F.Memo->Text(), "");
+    F.AcquisitionControls.AcquisitionStartBtnClick();
     for (int i = 0; i < 100; ++i) {
         Link.Receive(P(0x10, 0, i, 0), 0);
         Link.Receive(P(0x10, 1, 0, i), 0);  // 256 * i
     }
-    const QStringList lines = F.AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = F.Memo->Text().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 63);
     EXPECT_EQ(lines.front(), "37,9472");
     EXPECT_EQ(lines.back(), "99,25344");
 
-    F.AcquisitionStopBtnClick();
+    F.AcquisitionControls.AcquisitionStopBtnClick();
     Link.Window.Dialogs.SaveAnswer = Dir.filePath("roll.csv");
-    F.SaveAcquisitionBtnClick();
+    F.AcquisitionControls.SaveAcquisitionBtnClick();
     const QByteArray file = ReadFile(Dir.filePath("roll.csv"));
     EXPECT_EQ(file.count("\r\n"), 63);
     EXPECT_TRUE(file.startsWith("37,9472\r\n"));
@@ -183,12 +183,12 @@ TEST_F(TAcquisition, AMemoLongerThanThePointCountKeepsItsLength) {
         typed << QString("%1,%1").arg(-i);
     }
     F.AcquireMemo->setPlainText(typed.join('\n'));
-    F.AcquisitionStartBtnClick();
+    F.AcquisitionControls.AcquisitionStartBtnClick();
     for (int i = 0; i < 5; ++i) {
         Link.Receive(P(0x10, 0, 1, 0), 0);
         Link.Receive(P(0x10, 1, 2, 0), 0);
     }
-    const QStringList lines = F.AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = F.Memo->Text().split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 70);
     EXPECT_EQ(lines.back(), "1,2");
 }
@@ -203,7 +203,7 @@ TEST(AcquisitionWithTheSimulatedRover, BothGraphsMoveAndTheSavedFileHoldsInteger
     options.Ports = {QString::fromStdString(rover.PortName())};
     TWindowUnderTest window(options);
     Form& f = *window;
-    ASSERT_TRUE(WaitUntil([&] { return f.RoverDetected; }));
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }));
     f.PageControl->setCurrentIndex(0);
     f.TriggerRadioGroup->SetItemIndex(1);
     const int velocityIndex = f.VelocityGraph->WriteIndex;
@@ -213,7 +213,7 @@ TEST(AcquisitionWithTheSimulatedRover, BothGraphsMoveAndTheSavedFileHoldsInteger
     ASSERT_TRUE(WaitUntil([&] {
         return f.VelocityGraph->WriteIndex != velocityIndex &&
                f.PositionGraph->WriteIndex != positionIndex &&
-               f.AcquireMemo->toPlainText().count('\n') >= 20;
+               f.Memo->Text().count('\n') >= 20;
     }));
     QTest::mouseClick(f.AcquisitionStopBtn, Qt::LeftButton);
     ASSERT_TRUE(

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Form = TDorvikInterfaceForm;
+using Form = TFormProbe;
 
 // The ticks run inside the waits of these tests; a busy machine needs time.
 constexpr auto Patience = 60s;
@@ -66,7 +66,7 @@ struct TAcquiringAtFullRate {
     // one tick for as long as bytes keep coming, so nothing here waits between ticks for that.
     bool AcquireThen(std::function<void()> action) {
         Form& f = **Window;
-        if (!Started || !WaitUntil([&] { return f.RoverDetected; }, Patience)) {
+        if (!Started || !WaitUntil([&] { return f.Supervisor.RoverDetected(); }, Patience)) {
             return false;
         }
         f.PageControl->setCurrentIndex(0);
@@ -74,7 +74,7 @@ struct TAcquiringAtFullRate {
         const int start = f.PositionGraph->WriteIndex;
         QObject::connect(&Fed, &QTimer::timeout, [this, &f, start, action] {
             if (f.PositionGraph->WriteIndex != start &&
-                f.AcquireMemo->toPlainText().count('\n') >= 20) {
+                f.Memo->Text().count('\n') >= 20) {
                 Fed.stop();
                 InsideTheNextTick(f, action);
             }
@@ -107,7 +107,7 @@ void ExpectClosedAndLetGo(Form& f, const QString& device) {
 TEST(ClosingMidAcquisition, AtFullLineRateInsideATickEndsCleanlyAndTheWindowCanGo) {
     TAcquiringAtFullRate link;
     Form& f = **link.Window;
-    ASSERT_TRUE(link.AcquireThen([&f] { f.close(); }));
+    ASSERT_TRUE(link.AcquireThen([&f] { f.Form.close(); }));
     ASSERT_TRUE(WaitUntil([&] { return f.IsClosing(); }, Patience));
     ExpectClosedAndLetGo(f, QString::fromStdString(link.Rover->PortName()));
     link.Window.reset();  // the rover keeps streaming while the window goes
@@ -123,7 +123,7 @@ TEST(ClosingWithABoxOpen, EndsCleanlyWhereverTheBoxWasShown) {
     const Case cases[] = {
         {"an invalid coefficient",
          [](Form& f, TScriptedDialogs&) {
-             f.GBtnClick();
+             f.Coefficients.GBtnClick();
              f.b0Edit->setText(QStringLiteral("not a number"));
              QTest::mouseClick(f.GOkBtn, Qt::LeftButton);
          }},
@@ -138,7 +138,7 @@ TEST(ClosingWithABoxOpen, EndsCleanlyWhereverTheBoxWasShown) {
         TAcquiringAtFullRate link;
         Form& f = **link.Window;
         TScriptedDialogs& dialogs = link.Window->Dialogs;
-        dialogs.OnMessage = [&f] { f.close(); };
+        dialogs.OnMessage = [&f] { f.Form.close(); };
         ASSERT_TRUE(link.AcquireThen([&] { c.ShowBox(f, dialogs); }));
         ASSERT_TRUE(WaitUntil([&] { return f.IsClosing(); }, Patience));
         EXPECT_EQ(dialogs.Messages.size(), 1u);
@@ -158,8 +158,8 @@ TEST(ClosingWithABoxOpen, AnOverflowBoxInsideAStatusTextOfOpenStopsTheSearch) {
     for (int width = 1; width <= 20; ++width) {
         f.VelocityTrackBar->setValue(width);
     }
-    ASSERT_EQ(f.Tx.TxLength, 100u);
-    window.Dialogs.OnMessage = [&] { f.close(); };
+    ASSERT_EQ(f.Link.Transmit().TxLength, 100u);
+    window.Dialogs.OnMessage = [&] { f.Form.close(); };
     QTimer operatorMoves;  // runs on every pass of the event loop, also inside Open's pumps
     operatorMoves.setInterval(0);
     QObject::connect(&operatorMoves, &QTimer::timeout, [&] {
@@ -174,7 +174,7 @@ TEST(ClosingWithABoxOpen, AnOverflowBoxInsideAStatusTextOfOpenStopsTheSearch) {
     EXPECT_EQ(window.Dialogs.Messages.size(), 5u) << "one box per byte that did not fit";
     EXPECT_EQ(window.Dialogs.Messages.front().Text, "Send buffer overflow");
     EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Getting state...");
-    EXPECT_FALSE(f.PortOpen);
+    EXPECT_FALSE(f.Supervisor.PortOpen());
     ExpectClosedAndLetGo(f, device);
 }
 
@@ -207,7 +207,7 @@ TEST(PortHeldElsewhere, IsWaitedForOnEverySearchAndTakenOnceFreed) {
         });
         watch.start();
         ASSERT_TRUE(WaitUntil([&] { return tries >= 3; }, Patience)) << "a new try every search";
-        EXPECT_FALSE(f.PortOpen);
+        EXPECT_FALSE(f.Supervisor.PortOpen());
         EXPECT_FALSE(f.ComPort->IsOpen());
         ASSERT_TRUE(WaitUntil(
             [&] { return f.StatusPanels[1]->text() == "Comms status: Port in use"; }, Patience));
@@ -218,7 +218,7 @@ TEST(PortHeldElsewhere, IsWaitedForOnEverySearchAndTakenOnceFreed) {
         EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: Auto");
 
         ::close(held);
-        ASSERT_TRUE(WaitUntil([&] { return f.PortOpen; }, Patience));
+        ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.PortOpen(); }, Patience));
         EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: " + name);
         EXPECT_TRUE(f.ComPort->IsOpen());
     }

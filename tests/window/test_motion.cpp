@@ -19,7 +19,7 @@
 
 namespace {
 
-using Form = TDorvikInterfaceForm;
+using Form = TFormProbe;
 using Packets = std::vector<Packet>;
 
 void ExpectMotorsShownOn(Form& f, bool on) {
@@ -59,7 +59,7 @@ const CommandCase CommandCases[] = {
     {"Start with the motors already on sends the width once",
      true,
      true,
-     [](Form& f) { f.PositionStartBtnClick(); },
+     [](Form& f) { f.Motion.PositionStartBtnClick(); },
      {P(0x20, 'b', 0, 0), P(0x12, 3, 0, 2)},
      true},
     {"Stop with the motors on sends motors off from the box and again",
@@ -77,7 +77,7 @@ const CommandCase CommandCases[] = {
     {"Stop with the motors off sends motors off once",
      true,
      false,
-     [](Form& f) { f.PositionStopBtnClick(); },
+     [](Form& f) { f.Motion.PositionStopBtnClick(); },
      {P(0x12, 0, 0, 2)},
      false},
     {"the track bar at 1024 with the motors on repeats the on state with the new width",
@@ -101,7 +101,7 @@ const CommandCase CommandCases[] = {
     {"a change event at the width already held sends nothing",
      true,
      true,
-     [](Form& f) { f.VelocityTrackBarChange(); },
+     [](Form& f) { f.Motion.VelocityTrackBarChange(); },
      {},
      true},
     {"Reset Position sends the reset to a detected rover",
@@ -124,7 +124,7 @@ TEST(MotionCommands, EachCommandSendsItsPacketsAndBothViewsShowTheMotorState) {
         TRoverLink link(c.Detected);
         Form& f = link.Form();
         if (c.MotorsOn) {
-            f.PositionStartBtnClick();
+            f.Motion.PositionStartBtnClick();
         }
         link.Sent();
         c.Act(f);
@@ -137,26 +137,26 @@ TEST(MotionCommands, TheTrackBarShowsTheWidthItSets) {
     TRoverLink link(true);
     Form& f = link.Form();
     QTest::keyClick(f.VelocityTrackBar, Qt::Key_End);
-    EXPECT_EQ(f.PulseWidth, 1024);
+    EXPECT_EQ(f.Rover.PulseWidth(), 1024);
     EXPECT_EQ(f.PWMLabel->text(), "1024");
     QTest::keyClick(f.VelocityTrackBar, Qt::Key_Home);
     EXPECT_EQ(f.PWMLabel->text(), "0");
-    f.PositionStartBtnClick();
+    f.Motion.PositionStartBtnClick();
     EXPECT_EQ(link.Sent().back(), P(0x12, 3, 0, 0));
 }
 
 struct TelemetryCase {
     Packet Sample;
     QLabel* Form::*Label;
-    int16_t Form::*Last;
+    TMotionQuantity Quantity;
     const char* Text;
 };
 
 const TelemetryCase TelemetryCases[] = {
-    {P(0x10, 0, 0x18, 0xFC), &Form::RefVelocityLabel, &Form::LastRefVelocity, "-1000"},
-    {P(0x10, 1, 0x18, 0xFC), &Form::VelocityLabel, &Form::LastVelocity, "-1000"},
-    {P(0x11, 0, 0xFF, 0x7F), &Form::RefPositionLabel, &Form::LastRefPosition, "32767"},
-    {P(0x11, 1, 0x00, 0x80), &Form::PositionLabel, &Form::LastPosition, "-32768"},
+    {P(0x10, 0, 0x18, 0xFC), &Form::RefVelocityLabel, TMotionQuantity::RefVelocity, "-1000"},
+    {P(0x10, 1, 0x18, 0xFC), &Form::VelocityLabel, TMotionQuantity::Velocity, "-1000"},
+    {P(0x11, 0, 0xFF, 0x7F), &Form::RefPositionLabel, TMotionQuantity::RefPosition, "32767"},
+    {P(0x11, 1, 0x00, 0x80), &Form::PositionLabel, TMotionQuantity::Position, "-32768"},
 };
 
 TEST(MotionTelemetry, EachSampleShowsInItsLabelAndLeavesTheGraphsAloneWhenNotAcquiring) {
@@ -171,10 +171,10 @@ TEST(MotionTelemetry, EachSampleShowsInItsLabelAndLeavesTheGraphsAloneWhenNotAcq
         link.Receive(c.Sample, 0);
 
         EXPECT_EQ((f.*c.Label)->text(), c.Text);
-        EXPECT_EQ(QString::number(f.*c.Last), c.Text);
+        EXPECT_EQ(QString::number(f.Rover.LastValue(c.Quantity)), c.Text);
         EXPECT_EQ(f.VelocityGraph->WriteIndex, velocityIndex);
         EXPECT_EQ(f.PositionGraph->WriteIndex, positionIndex);
-        EXPECT_EQ(f.AcquireMemo->toPlainText(), "kept");
+        EXPECT_EQ(f.Memo->Text(), "kept");
         EXPECT_EQ(link.Sent(), Packets{});
     }
 }
@@ -203,7 +203,7 @@ TEST(MotionTelemetry, InRollAPairSharesOneRingEntryAndAddsOneMemoLine) {
     TRoverLink link(true);
     Form& f = link.Form();
     f.TriggerRadioGroup->SetItemIndex(1);
-    f.AcquisitionStartBtnClick();
+    f.AcquisitionControls.AcquisitionStartBtnClick();
     f.AcquireMemo->clear();
     const int index = f.VelocityGraph->WriteIndex;
 
@@ -215,11 +215,11 @@ TEST(MotionTelemetry, InRollAPairSharesOneRingEntryAndAddsOneMemoLine) {
     EXPECT_EQ(f.VelocityGraph->Trace1Samples[index], 120);
     EXPECT_EQ(f.VelocityGraph->Trace2Samples[index], -35);
     EXPECT_EQ(f.VelocityGraph->WriteIndex, (index + 1) % f.VelocityGraph->PointCount);
-    EXPECT_EQ(f.AcquireMemo->toPlainText().trimmed(), "120,-35");
+    EXPECT_EQ(f.Memo->Text().trimmed(), "120,-35");
 
     link.Receive(P(0x11, 0, 1, 0), 0);
     link.Receive(P(0x11, 1, 2, 0), 0);
-    EXPECT_EQ(f.AcquireMemo->toPlainText().trimmed(), "120,-35\n1,2");
+    EXPECT_EQ(f.Memo->Text().trimmed(), "120,-35\n1,2");
 }
 
 TEST(MotionTelemetry, InAutoTheReferenceUpdatesTheTriggerAndACompleteCaptureFillsTheMemo) {
@@ -227,7 +227,7 @@ TEST(MotionTelemetry, InAutoTheReferenceUpdatesTheTriggerAndACompleteCaptureFill
     Form& f = link.Form();
     f.TriggerRadioGroup->SetItemIndex(0);
     ChooseItem(f.VelocityXScaleComboBox, 0);  // 63 points
-    f.AcquisitionStartBtnClick();
+    f.AcquisitionControls.AcquisitionStartBtnClick();
     f.AcquireMemo->setPlainText("before");
 
     // A rising crossing of the mid-level (0) arms a capture; 56 samples later it completes.
@@ -236,11 +236,11 @@ TEST(MotionTelemetry, InAutoTheReferenceUpdatesTheTriggerAndACompleteCaptureFill
     link.Receive(P(0x10, 0, 10, 0), 0);
     EXPECT_EQ(f.VelocityGraph->TriggerState, TMyGraph::Capturing);
     link.Receive(P(0x10, 1, 0, 0), 0);
-    for (int i = 0; i < 60 && f.AcquireMemo->toPlainText() == "before"; ++i) {
+    for (int i = 0; i < 60 && f.Memo->Text() == "before"; ++i) {
         link.Receive(P(0x10, 0, 10, 0), 0);
         link.Receive(P(0x10, 1, 3, 0), 0);
     }
-    const QStringList lines = f.AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = f.Memo->Text().split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 63);
     EXPECT_EQ(lines.back(), "10,3");
     EXPECT_EQ(f.VelocityGraph->TriggerState, TMyGraph::Armed);

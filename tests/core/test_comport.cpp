@@ -23,12 +23,16 @@ QString Name(const TPtyPeer& peer) {
 
 // A port whose status texts are recorded, as the status bar would show them.
 struct TRecordedPort {
+    TRecordedPort() {
+        QObject::connect(&Port, &TCOMPort::StatusShown,
+                         [this](const QString& text, const QString& detail) {
+                             Texts << text;
+                             Detail = detail;
+                         });
+    }
     QStringList Texts;
     QString Detail;  // the last detail given
-    TCOMPort Port{[this](const QString& text, const QString& detail) {
-        Texts << text;
-        Detail = detail;
-    }};
+    TCOMPort Port;
 };
 
 const QStringList SuccessTexts = {
@@ -214,14 +218,13 @@ TEST(COMPortOpen, ReleaseDuringAStatusTextStopsTheOpenAndFreesTheDevice) {
                                 QStringLiteral("Comms status: Setting time outs...")}) {
         TPtyPeer peer;
         QStringList texts;
-        TCOMPort* self = nullptr;
-        TCOMPort port([&](const QString& text, const QString&) {
+        TCOMPort port;
+        QObject::connect(&port, &TCOMPort::StatusShown, [&](const QString& text) {
             texts << text;
             if (text == step) {
-                self->Release();
+                port.Release();
             }
         });
-        self = &port;
         EXPECT_FALSE(port.Open(Name(peer), 115200)) << step.toStdString();
         EXPECT_EQ(texts.last(), step) << "nothing is shown after the release";
         EXPECT_FALSE(port.IsOpen());
@@ -338,24 +341,26 @@ TEST(COMPortFailure, AWriteToAHungUpPeerFailsAndLeavesTheLength) {
 TEST(COMPortActivity, TellsItsOwnerWhenBytesArriveAndWhenAFailureClosesTheDevice) {
     TPtyPeer peer;
     int news = 0;
-    TCOMPort port({}, [&] { ++news; });
+    TCOMPort port;
+    QObject::connect(&port, &TBytePort::ReadyRead, [&] { ++news; });
+    QObject::connect(&port, &TBytePort::Failed, [&] { ++news; });
     ASSERT_TRUE(port.Open(Name(peer), 115200));
-    EXPECT_FALSE(port.HasData());
+    EXPECT_EQ(port.BytesAvailable(), 0);
     EXPECT_EQ(news, 0);
 
     peer.Write({0x04, 0x00});
     ASSERT_TRUE(WaitUntil([&] { return news > 0; }));
-    EXPECT_TRUE(port.HasData());
+    EXPECT_EQ(port.BytesAvailable(), 2);
     uint8_t byte = 0;
     EXPECT_TRUE(port.Read(&byte));
     EXPECT_TRUE(port.Read(&byte));
-    EXPECT_FALSE(port.HasData()) << "both bytes taken";
+    EXPECT_EQ(port.BytesAvailable(), 0) << "both bytes taken";
 
     const int beforeHangUp = news;
     peer.HangUp();
     ASSERT_TRUE(WaitUntil([&] { return !port.IsOpen(); }));
     EXPECT_GT(news, beforeHangUp) << "the owner hears of the failure without reading";
-    EXPECT_FALSE(port.HasData());
+    EXPECT_EQ(port.BytesAvailable(), 0);
 
     const int afterHangUp = news;
     port.Close();

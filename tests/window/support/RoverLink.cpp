@@ -24,7 +24,9 @@ TRoverLink::TRoverLink(bool roverDetected) {
     if (!Window->ComPort->IsOpen()) {
         ADD_FAILURE() << "cannot open " << Peer->SlaveName();
     }
-    Window->RoverDetected = roverDetected;
+    if (roverDetected) {
+        Window->Supervisor.MarkRoverDetected();
+    }
 }
 
 std::vector<Packet> TRoverLink::Sent() {
@@ -51,13 +53,7 @@ std::vector<Packet> TRoverLink::Sent() {
 }
 
 void TRoverLink::Receive(const Packet& packet, int page) {
-    Window->Rx.RxCommand = packet.Command;
-    Window->Rx.RxParameter1 = packet.Parameter1;
-    Window->Rx.RxParameter2 = packet.Parameter2;
-    Window->Rx.RxParameter3 = packet.Parameter3;
-    Window->Rx.RxChecksum = packet.Checksum;
-    Window->RxStatus = 1;
-    Window->DispatchPacket(page);
+    Window->Receive(packet, page);
 }
 
 bool InFrontOf(const QWidget* front, const QWidget* back) {

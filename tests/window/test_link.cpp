@@ -98,13 +98,13 @@ TBytes AnswerGreetingsWith(const TBytes& packet, const TBytes& answer) {
     return packet == Greeting ? answer : TBytes{};
 }
 
-bool ShowsDetectingLook(TDorvikInterfaceForm& form) {
+bool ShowsDetectingLook(TFormProbe& form) {
     return form.PageControl->isHidden() && !form.RoverInfoGroupBox->isEnabled() &&
            !form.AcquisitionGroupBox->isEnabled() && form.DetectingProgressBar->isVisible() &&
            form.RoverName->text() == "D   rvik: Detecting" && form.VersionEdit->text() == "---";
 }
 
-bool ShowsPortOpenLook(TDorvikInterfaceForm& form) {
+bool ShowsPortOpenLook(TFormProbe& form) {
     return !form.PageControl->isHidden() && form.RoverInfoGroupBox->isEnabled() &&
            form.AcquisitionGroupBox->isEnabled() && form.DetectingProgressBar->isHidden();
 }
@@ -115,12 +115,12 @@ TEST(LinkSearch, TheFirstTickOpensTheNamedPortAndShowsIt) {
     TPtyPeer peer;
     TWindowUnderTest form(NamedPorts({Name(peer)}));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
-    ASSERT_TRUE(WaitUntil([&] { return form->PortOpen; }, Patience));
-    EXPECT_EQ(form->CurrentPortName, Name(peer));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.PortOpen(); }, Patience));
+    EXPECT_EQ(form->Supervisor.CurrentPortName(), Name(peer));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + Name(peer));
     EXPECT_EQ(form->StatusPanels[1]->text(), "Comms status: OK");
     EXPECT_TRUE(form->ComPort->IsOpen());
-    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_FALSE(form->Supervisor.RoverDetected());
     EXPECT_TRUE(ShowsPortOpenLook(*form));
 }
 
@@ -129,8 +129,8 @@ TEST(LinkSearch, NamedPortsAreTriedInTheOrderGiven) {
     TPtyPeer second;
     TWindowUnderTest form(
         NamedPorts({QStringLiteral("/dev/dorvik-no-such-device"), Name(second), Name(first)}));
-    ASSERT_TRUE(WaitUntil([&] { return form->PortOpen; }, Patience));
-    EXPECT_EQ(form->CurrentPortName, Name(second));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.PortOpen(); }, Patience));
+    EXPECT_EQ(form->Supervisor.CurrentPortName(), Name(second));
 }
 
 TEST(LinkSearch, WithoutAPortEverySearchStepsTheBarTwiceAndWrapsItAt250) {
@@ -138,12 +138,12 @@ TEST(LinkSearch, WithoutAPortEverySearchStepsTheBarTwiceAndWrapsItAt250) {
     form->ReceiveTimer->stop();
     QProgressBar* bar = form->DetectingProgressBar;
     bar->setValue(10);
-    EXPECT_FALSE(form->ScanPorts());
+    EXPECT_FALSE(form->Supervisor.ScanPorts());
     EXPECT_EQ(bar->value(), 12);
     const std::pair<int, int> cases[] = {{247, 249}, {248, 0}, {249, 1}};
     for (const auto& [before, after] : cases) {
         bar->setValue(before);
-        form->ScanPorts();
+        form->Supervisor.ScanPorts();
         EXPECT_EQ(bar->value(), after) << before;
     }
     EXPECT_TRUE(form->ReceiveTimer->isActive());
@@ -162,7 +162,7 @@ TEST(LinkSearch, WithNoAdapterTheSearchTriesNothing) {
     const int start = form->DetectingProgressBar->value();
     ASSERT_TRUE(
         WaitUntil([&] { return form->DetectingProgressBar->value() >= start + 4; }, Patience));
-    EXPECT_FALSE(form->PortOpen);
+    EXPECT_FALSE(form->Supervisor.PortOpen());
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
     EXPECT_EQ(form->StatusPanels[1]->text(), "Comms status: Detecting...");
 }
@@ -180,8 +180,8 @@ TEST(LinkGreeting, ASilentRoverIsGreetedAboutEverySecondWithTheDetectingLook) {
         EXPECT_GE(gap, 900) << "each greeting waits its second";
         EXPECT_LT(gap, 5000);
     }
-    EXPECT_TRUE(form->PortOpen);
-    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_TRUE(form->Supervisor.PortOpen());
+    EXPECT_FALSE(form->Supervisor.RoverDetected());
     EXPECT_TRUE(ShowsDetectingLook(*form));
 }
 
@@ -203,7 +203,7 @@ TEST(LinkGreeting, AnyCompleteAnswerDetectsTheRover) {
         // One unanswered greeting first: the answer must bring the pages back.
         ASSERT_TRUE(WaitUntil([&] { return ShowsDetectingLook(*form); }, Patience)) << c.Case;
         answer = true;
-        ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience)) << c.Case;
+        ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience)) << c.Case;
         EXPECT_EQ(form->ReceiveTimer->interval(), 1) << c.Case;
         EXPECT_TRUE(ShowsPortOpenLook(*form)) << c.Case;
         EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + Name(peer)) << c.Case;
@@ -228,19 +228,19 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     TGreetedLink link;
     TPtyPeer& peer = link.Peer;
     TWindowUnderTest& form = link.Form;
-    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
 
     peer.Write({0x12, 0x03, 0x00, 0x02, 0x13, 0x20, 0x01, 0x34, 0x12, 0x07});
-    ASSERT_TRUE(WaitUntil([&] { return form->Rx.RxCommand == 0x20; }, Patience));
-    EXPECT_EQ(form->Rx.RxParameter1, 0x01);
-    EXPECT_EQ(form->Rx.RxParameter2, 0x34);
-    EXPECT_EQ(form->Rx.RxParameter3, 0x12);
-    EXPECT_EQ(form->Rx.RxChecksum, 0x07);
-    EXPECT_EQ(form->Rx.RxCount, 0) << "both packets were taken whole";
+    ASSERT_TRUE(WaitUntil([&] { return form->Link.Window().RxCommand == 0x20; }, Patience));
+    EXPECT_EQ(form->Link.Window().RxParameter1, 0x01);
+    EXPECT_EQ(form->Link.Window().RxParameter2, 0x34);
+    EXPECT_EQ(form->Link.Window().RxParameter3, 0x12);
+    EXPECT_EQ(form->Link.Window().RxChecksum, 0x07);
+    EXPECT_EQ(form->Link.Window().RxCount, 0) << "both packets were taken whole";
     EXPECT_EQ(form->RxCommandEdit->text().trimmed().left(4), "0x20");
     EXPECT_EQ(form->RxChecksumEdit->text().trimmed().left(4), "0x07");
     EXPECT_EQ(form->BytesInPacketLabel->text(), "5") << "the count as the last byte came";
-    EXPECT_TRUE(form->RoverDetected);
+    EXPECT_TRUE(form->Supervisor.RoverDetected());
 }
 
 // Once drained, a connected link waits for the port instead of ticking every millisecond.
@@ -248,7 +248,7 @@ TEST(LinkConnected, AnIdleLinkStopsTickingAndAPacketWakesItForDispatch) {
     TGreetedLink link;
     TPtyPeer& peer = link.Peer;
     TWindowUnderTest& form = link.Form;
-    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
     ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
     int ticks = 0;
     QObject::connect(form->ReceiveTimer, &QTimer::timeout, [&] { ++ticks; });
@@ -259,8 +259,8 @@ TEST(LinkConnected, AnIdleLinkStopsTickingAndAPacketWakesItForDispatch) {
     // The rover reports its motors on: the reply reaches HandleRoverReply.
     peer.Write({0x12, 0x04, 0x03, 0x00, 0x15});
     ASSERT_TRUE(WaitUntil([&] { return form->PWMCheckBox->isChecked(); }, Patience));
-    EXPECT_EQ(form->Rx.RxCommand, 0x12);
-    EXPECT_EQ(form->Rx.RxCount, 0);
+    EXPECT_EQ(form->Link.Window().RxCommand, 0x12);
+    EXPECT_EQ(form->Link.Window().RxCount, 0);
     EXPECT_EQ(form->ReceiveTimer->interval(), 1);
     EXPECT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience))
         << "drained again, the link waits again";
@@ -270,12 +270,12 @@ TEST(LinkLost, AHangUpWhileTheLinkWaitsIsStillNoticed) {
     TGreetedLink link;
     TPtyPeer& peer = link.Peer;
     TWindowUnderTest& form = link.Form;
-    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
     ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
 
     peer.HangUp();
-    ASSERT_TRUE(WaitUntil([&] { return !form->PortOpen; }, Patience));
-    EXPECT_FALSE(form->RoverDetected);
+    ASSERT_TRUE(WaitUntil([&] { return !form->Supervisor.PortOpen(); }, Patience));
+    EXPECT_FALSE(form->Supervisor.RoverDetected());
     EXPECT_TRUE(ShowsDetectingLook(*form));
     EXPECT_TRUE(form->ReceiveTimer->isActive()) << "the search goes on";
 }
@@ -289,17 +289,17 @@ TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {
         return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
     });
     TWindowUnderTest form(NamedPorts({link}));
-    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + link);
     // The panel keeps its width and cut long names short; its tooltip gives the whole name.
     EXPECT_EQ(form->StatusPanels[0]->width(), 110);
     EXPECT_EQ(form->StatusPanels[0]->toolTip(), "Comms port: " + link);
 
     peer->HangUp();
-    ASSERT_TRUE(WaitUntil([&] { return !form->PortOpen; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return !form->Supervisor.PortOpen(); }, Patience));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: Auto");
     EXPECT_EQ(form->StatusPanels[2]->text(), "Packet mode: ---");
-    EXPECT_FALSE(form->RoverDetected);
+    EXPECT_FALSE(form->Supervisor.RoverDetected());
     EXPECT_TRUE(ShowsDetectingLook(*form));
     ASSERT_TRUE(WaitUntil(
         [&] { return form->StatusPanels[1]->text() == "Comms status: Waiting for device..."; },
@@ -310,7 +310,7 @@ TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {
     rover.Attach(*peer);
     ASSERT_TRUE(QFile::remove(link));
     ASSERT_TRUE(QFile::link(Name(*peer), link));
-    ASSERT_TRUE(WaitUntil([&] { return form->RoverDetected; }, Patience));
+    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + link);
     EXPECT_TRUE(ShowsPortOpenLook(*form));
 }
@@ -319,7 +319,7 @@ TEST(LinkClosing, ClosingDuringTheGreetingWaitEndsWithoutTouchingThePort) {
     TPtyPeer peer;
     TScriptedRover rover(peer);
     TWindowUnderTest form(NamedPorts({Name(peer)}));
-    rover.OnPacket = [&](const TBytes&) { form->close(); };
+    rover.OnPacket = [&](const TBytes&) { form.Form->close(); };
     ASSERT_TRUE(WaitUntil([&] { return form->IsClosing(); }, Patience));
     PumpEventsFor(1500ms);
     EXPECT_EQ(rover.Packets.size(), 1u) << "no tick greets after the close";
@@ -342,7 +342,7 @@ TEST(LinkClosing, ClosingDuringAnyStatusTextOfOpenEndsTheSearchThere) {
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (form->StatusPanels[1]->text() == step) {
-                form->close();
+                form.Form->close();
             }
         });
         watch.start();
@@ -350,7 +350,7 @@ TEST(LinkClosing, ClosingDuringAnyStatusTextOfOpenEndsTheSearchThere) {
         watch.stop();
         PumpEventsFor(300ms);
         EXPECT_EQ(form->StatusPanels[1]->text(), step) << "nothing shown after the close";
-        EXPECT_FALSE(form->PortOpen) << step.toStdString();
+        EXPECT_FALSE(form->Supervisor.PortOpen()) << step.toStdString();
         EXPECT_FALSE(form->ComPort->IsOpen()) << step.toStdString();
         EXPECT_FALSE(form->ReceiveTimer->isActive()) << step.toStdString();
         TCOMPort other;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Pty.h"
+#include "support/Pty.h"
 #include "WindowFixture.h"
 #include "protocol/Packet.h"
 
@@ -27,7 +27,7 @@ struct TRoverLink {
     // the link timer does with each packet it receives.
     void Receive(const Packet& packet, int page = 0);
 
-    TDorvikInterfaceForm& Form() { return *Window; }
+    TFormProbe& Form() { return *Window; }
 
     TWindowUnderTest Window;
     std::unique_ptr<TPtyPeer> Peer;

@@ -111,20 +111,11 @@ namespace {
 struct TReceiverWindow {
     TReceiverWindow() { form->ReceiveTimer->stop(); }
 
-    void Load(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
-        form->Rx.RxCommand = c;
-        form->Rx.RxParameter1 = p1;
-        form->Rx.RxParameter2 = p2;
-        form->Rx.RxParameter3 = p3;
-        form->Rx.RxChecksum = Packet::ChecksumOf(c, p1, p2, p3);
-    }
     void Telemetry(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
-        Load(c, p1, p2, p3);
-        form->HandleReceiverTelemetry();
+        form->Rover.HandleReceiverTelemetry(Packet::Make(c, p1, p2, p3));
     }
     void Reply(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
-        Load(c, p1, p2, p3);
-        form->HandleRoverReply();
+        form->Rover.HandleRoverReply(Packet::Make(c, p1, p2, p3));
     }
     void ChooseInList(QComboBox* list, int index) {
         list->setCurrentIndex(index);
@@ -137,7 +128,7 @@ struct TReceiverWindow {
         ASSERT_EQ(box->isChecked(), ticked);
     }
     QStringList MemoLines() {
-        return form->AcquireMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+        return form->Memo->Text().split('\n', Qt::SkipEmptyParts);
     }
 
     TWindowUnderTest form;
@@ -159,13 +150,13 @@ TEST(ReceiverTelemetry, ChannelPacketsShowTheAmplitudeAndKeepTheCorrectedPhase) 
     };
     for (const Case& c : cases) {
         TReceiverWindow w;
-        TDorvikInterfaceForm& form = *w.form;
+        TFormProbe& form = *w.form;
         w.Telemetry(0x43, c.Channel, c.I, c.Q);
         const bool one = c.Channel == 1;
-        EXPECT_EQ(one ? form.InPhase1 : form.InPhase2, int8_t(c.I));
-        EXPECT_EQ(one ? form.Quadrature1 : form.Quadrature2, int8_t(c.Q));
-        EXPECT_EQ(one ? form.Amplitude1 : form.Amplitude2, c.Amplitude);
-        EXPECT_DOUBLE_EQ(one ? form.Phase1 : form.Phase2, c.RawPhase + HalfPi);
+        EXPECT_EQ(one ? form.Rover.Channel(1).InPhase : form.Rover.Channel(2).InPhase, int8_t(c.I));
+        EXPECT_EQ(one ? form.Rover.Channel(1).Quadrature : form.Rover.Channel(2).Quadrature, int8_t(c.Q));
+        EXPECT_EQ(one ? form.Rover.Channel(1).Amplitude : form.Rover.Channel(2).Amplitude, c.Amplitude);
+        EXPECT_DOUBLE_EQ(one ? form.Rover.Channel(1).Phase : form.Rover.Channel(2).Phase, c.RawPhase + HalfPi);
         EXPECT_EQ((one ? form.CommsA1Label : form.CommsA2Label)->text(),
                   QString::number(c.Amplitude));
         EXPECT_EQ((one ? form.CommsA2Label : form.CommsA1Label)->text(), "0") << "other channel";
@@ -174,20 +165,20 @@ TEST(ReceiverTelemetry, ChannelPacketsShowTheAmplitudeAndKeepTheCorrectedPhase) 
 
 TEST(ReceiverTelemetry, ThePhaseIsCorrectedWithTheFrequencyLastReported) {
     TReceiverWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     w.Reply(0x43, 11, 125, 0);
     w.Reply(0x43, 12, 0x38, 0xFF);  // -200
     EXPECT_EQ(form.Commsf2Label->text(), "-200");
     w.Telemetry(0x43, 1, 3, 4);
     w.Telemetry(0x43, 2, 3, 4);
     const double raw = std::atan2(4.0, 3.0);
-    EXPECT_DOUBLE_EQ(form.Phase1, raw - (125 * 12.566370614359172 * 0.00008 - HalfPi));
-    EXPECT_DOUBLE_EQ(form.Phase2, raw - (-200 * 12.566370614359172 * 0.00008 - HalfPi));
+    EXPECT_DOUBLE_EQ(form.Rover.Channel(1).Phase, raw - (125 * 12.566370614359172 * 0.00008 - HalfPi));
+    EXPECT_DOUBLE_EQ(form.Rover.Channel(2).Phase, raw - (-200 * 12.566370614359172 * 0.00008 - HalfPi));
 }
 
 TEST(ReceiverTelemetry, OtherPacketsChangeNoValue) {
     TReceiverWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     w.Telemetry(0x43, 1, 3, 4);
     for (const auto& p : std::initializer_list<std::array<uint8_t, 4>>{{0x43, 5, 9, 9},
                                                                        {0x43, 0, 9, 9},
@@ -196,17 +187,17 @@ TEST(ReceiverTelemetry, OtherPacketsChangeNoValue) {
                                                                        {0x10, 1, 9, 9}}) {
         w.Telemetry(p[0], p[1], p[2], p[3]);
     }
-    EXPECT_EQ(form.InPhase1, 3);
-    EXPECT_EQ(form.Amplitude1, 5);
+    EXPECT_EQ(form.Rover.Channel(1).InPhase, 3);
+    EXPECT_EQ(form.Rover.Channel(1).Amplitude, 5);
     EXPECT_EQ(form.CommsA1Label->text(), "5");
-    EXPECT_EQ(form.Amplitude2, 0);
-    EXPECT_EQ(form.Frequency1, 0) << "frequencies belong to the reply handler";
+    EXPECT_EQ(form.Rover.Channel(2).Amplitude, 0);
+    EXPECT_EQ(form.Rover.Channel(1).Frequency, 0) << "frequencies belong to the reply handler";
 }
 
 TEST(CommsGraph, DrawsOnlyWhileGraphOnIsTickedAndRedrawsAtOnceWhenTicked) {
     TReceiverWindow w;
-    TDorvikInterfaceForm& form = *w.form;
-    TMyGraph& graph = *form.CommsGraph;
+    TFormProbe& form = *w.form;
+    TMyGraph& graph = form.Acquisition.CommsGraph();
     w.ChooseInList(form.MessageComboBox, 1);
     w.Reply(0x43, 11, 125, 0);
     w.Telemetry(0x43, 1, 30, 0);
@@ -215,7 +206,7 @@ TEST(CommsGraph, DrawsOnlyWhileGraphOnIsTickedAndRedrawsAtOnceWhenTicked) {
     EXPECT_EQ(graph.Trace2Samples[0], 0);
 
     w.Tick(form.CommsGraphCheckBox, true);
-    const auto frame = SynthesizeCommsFrame(1, {125, 30, form.Phase1}, {0, 0, 0.0});
+    const auto frame = SynthesizeCommsFrame(1, {125, 30, form.Rover.Channel(1).Phase}, {0, 0, 0.0});
     const QStringList lines = w.MemoLines();
     ASSERT_EQ(lines.size(), CommsFramePairs);
     for (int i = 0; i < CommsFramePairs; ++i) {
@@ -243,7 +234,7 @@ TEST(CommsGraph, DrawsOnlyWhileGraphOnIsTickedAndRedrawsAtOnceWhenTicked) {
 
 TEST(CommsGraph, NoMessageGivesAFlatTraceOne) {
     TReceiverWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     w.Reply(0x43, 11, 125, 0);
     w.Reply(0x43, 12, 200, 0);
     w.Tick(form.CommsGraphCheckBox, true);
@@ -265,8 +256,8 @@ TEST(CommsGraph, SmallerXScalesKeepTheLastPairsAndRotateTheFrame) {
     for (const Case c : {Case{1, 126}, Case{0, 63}}) {
         SCOPED_TRACE(c.Points);
         TReceiverWindow w;
-        TDorvikInterfaceForm& form = *w.form;
-        TMyGraph& graph = *form.CommsGraph;
+        TFormProbe& form = *w.form;
+        TMyGraph& graph = form.Acquisition.CommsGraph();
         w.ChooseInList(form.MessageComboBox, 3);
         w.Reply(0x43, 11, 125, 0);
         w.Reply(0x43, 12, 200, 0);
@@ -274,9 +265,9 @@ TEST(CommsGraph, SmallerXScalesKeepTheLastPairsAndRotateTheFrame) {
         w.Telemetry(0x43, 2, 0xE0, 0x10);
         w.Tick(form.CommsGraphCheckBox, true);
         w.ChooseInList(form.CommsXScaleComboBox, c.ListIndex);  // redraws
-        ASSERT_EQ(form.CommsPointCount, c.Points);
-        const auto frame = SynthesizeCommsFrame(3, {125, form.Amplitude1, form.Phase1},
-                                                {200, form.Amplitude2, form.Phase2});
+        ASSERT_EQ(form.Scales.CommsPointCount, c.Points);
+        const auto frame = SynthesizeCommsFrame(3, {125, form.Rover.Channel(1).Amplitude, form.Rover.Channel(1).Phase},
+                                                {200, form.Rover.Channel(2).Amplitude, form.Rover.Channel(2).Phase});
         const int n = c.Points;
         int start = graph.WriteIndex;  // where the next redraw writes pair 0
         for (int redraw = 0; redraw < 3; ++redraw) {
@@ -318,8 +309,8 @@ TEST(CommsWithTheRover, TheRightPhaseShiftLinesTheRebuiltWavesUpWithTheMessages)
     TFormOptions options;
     options.Ports = {QString::fromStdString(host.PortName())};
     TWindowUnderTest window(options);
-    TDorvikInterfaceForm& form = *window;
-    ASSERT_TRUE(WaitUntil([&] { return form.RoverDetected; }));
+    TFormProbe& form = *window;
+    ASSERT_TRUE(WaitUntil([&] { return form.Supervisor.RoverDetected(); }));
 
     const auto choose = [](QComboBox* list, int index) {
         list->setCurrentIndex(index);
@@ -331,20 +322,20 @@ TEST(CommsWithTheRover, TheRightPhaseShiftLinesTheRebuiltWavesUpWithTheMessages)
     QTest::mouseClick(form.CommsGraphCheckBox, Qt::LeftButton, {},
                       QPoint(6, form.CommsGraphCheckBox->height() / 2));
     ASSERT_TRUE(form.CommsGraphCheckBox->isChecked());
-    ASSERT_TRUE(WaitUntil([&] { return form.Frequency1 == 125 && form.Frequency2 == 200; }));
+    ASSERT_TRUE(WaitUntil([&] { return form.Rover.Channel(1).Frequency == 125 && form.Rover.Channel(2).Frequency == 200; }));
     EXPECT_EQ(form.Commsf1Label->text(), "125");
 
     // At power-up the phase shift is 0 and the rebuilt waves lag the messages by 40 degrees.
-    EXPECT_TRUE(WaitUntil([&] { return LargestGap(*form.CommsGraph) > 30; }))
-        << LargestGap(*form.CommsGraph);
+    EXPECT_TRUE(WaitUntil([&] { return LargestGap(form.Acquisition.CommsGraph()) > 30; }))
+        << LargestGap(form.Acquisition.CommsGraph());
 
     QTest::mouseClick(form.PSBtn, Qt::LeftButton);
     form.phiEdit->setText("40");
     QTest::mouseClick(form.PhiOkBtn, Qt::LeftButton);
     EXPECT_TRUE(window.Dialogs.Messages.empty());
-    EXPECT_TRUE(WaitUntil([&] { return LargestGap(*form.CommsGraph) <= 10; }))
-        << LargestGap(*form.CommsGraph);
-    EXPECT_NEAR(form.Amplitude1, 30, 2);
-    EXPECT_NEAR(form.Amplitude2, 30, 2);
+    EXPECT_TRUE(WaitUntil([&] { return LargestGap(form.Acquisition.CommsGraph()) <= 10; }))
+        << LargestGap(form.Acquisition.CommsGraph());
+    EXPECT_NEAR(form.Rover.Channel(1).Amplitude, 30, 2);
+    EXPECT_NEAR(form.Rover.Channel(2).Amplitude, 30, 2);
     EXPECT_EQ(form.phiEdit->text(), "40");
 }

@@ -200,8 +200,8 @@ TMemory MeasureMemory() {
     return m;
 }
 
-bool ShowsTheRover(TDorvikInterfaceForm& f) {
-    return f.RoverDetected && !f.PageControl->isHidden() && f.DetectingProgressBar->isHidden();
+bool ShowsTheRover(TFormProbe& f) {
+    return f.Supervisor.RoverDetected() && !f.PageControl->isHidden() && f.DetectingProgressBar->isHidden();
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     formOptions.Ports = {QString::fromStdString(rover.PortName())};
     formOptions.ShowPacketsTab = true;
     TWindowUnderTest window(formOptions);
-    TDorvikInterfaceForm& f = *window;
+    TFormProbe& f = *window;
     f.ReceiveEnableCheckBox->setChecked(true);
     f.PageControl->setCurrentIndex(PacketsPage);
     const QString dumpPath = dir.filePath(QStringLiteral("log.csv"));
@@ -243,7 +243,7 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
             found.push_back(Clock::now());
         }
         wasShowing = ShowsTheRover(f);
-        memoLines = std::max(memoLines, f.AcquireMemo->blockCount());
+        memoLines = std::max(memoLines, f.Memo->LineCount());
     });
     watch.start();
 
@@ -257,7 +257,7 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     Clock::duration slowestReturn{};
     for (int connection = 0; connection < HangUps; ++connection) {
         SCOPED_TRACE("connection " + std::to_string(connection));
-        ASSERT_TRUE(WaitUntil([&] { return !f.PortOpen; }, 20s)) << "the hang-up is noticed";
+        ASSERT_TRUE(WaitUntil([&] { return !f.Supervisor.PortOpen(); }, 20s)) << "the hang-up is noticed";
         // The line is down: this connection's log is complete, the next one not yet begun.
         if (pageOf[connection] == PacketsPage) {
             QTest::mouseClick(f.DumpBtn, Qt::LeftButton);

@@ -1,4 +1,4 @@
-// Test entry: one QApplication (offscreen under CTest) for every test program.
+// Test entry of the window tests: one QApplication (offscreen under CTest) per test program.
 
 #include <gtest/gtest.h>
 

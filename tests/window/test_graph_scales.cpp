@@ -41,26 +41,26 @@ struct GraphScaleLists : ::testing::Test {
 };
 
 TEST_F(GraphScaleLists, StartUpGivesEachGraphItsDefaultScales) {
-    EXPECT_EQ(Window->VelocityPointCount, 251);
-    EXPECT_EQ(Window->VelocityRefScale, 128);
-    EXPECT_EQ(Window->VelocityScale, 128);
-    EXPECT_EQ(Window->PositionPointCount, 251);
-    EXPECT_EQ(Window->PositionRefScale, 2048);
-    EXPECT_EQ(Window->PositionScale, 2048);
-    EXPECT_EQ(Window->CommsPointCount, 251);
-    EXPECT_EQ(Window->Comms1Scale, 32);
-    EXPECT_EQ(Window->Comms2Scale, 32);
+    EXPECT_EQ(Window->Scales.VelocityPointCount, 251);
+    EXPECT_EQ(Window->Scales.VelocityRefScale, 128);
+    EXPECT_EQ(Window->Scales.VelocityScale, 128);
+    EXPECT_EQ(Window->Scales.PositionPointCount, 251);
+    EXPECT_EQ(Window->Scales.PositionRefScale, 2048);
+    EXPECT_EQ(Window->Scales.PositionScale, 2048);
+    EXPECT_EQ(Window->Scales.CommsPointCount, 251);
+    EXPECT_EQ(Window->Scales.Comms1Scale, 32);
+    EXPECT_EQ(Window->Scales.Comms2Scale, 32);
 
     const struct {
         TMyGraph* Graph;
         TGraphView* Image;
         double Period, Scale1, Scale2;
-    } graphs[] = {{Window->VelocityGraph.get(), Window->VelocityImage, 0.004, 128, 128},
-                  {Window->PositionGraph.get(), Window->PositionImage, 0.004, 2048, 2048},
-                  {Window->CommsGraph.get(), Window->CommsImage, 8e-05, 32, 32}};
+    } graphs[] = {{Window->VelocityGraph, Window->VelocityImage, 0.004, 128, 128},
+                  {Window->PositionGraph, Window->PositionImage, 0.004, 2048, 2048},
+                  {Window->CommsGraph, Window->CommsImage, 8e-05, 32, 32}};
     for (const auto& g : graphs) {
         EXPECT_EQ(g.Graph->Image, g.Image);
-        EXPECT_EQ(g.Graph->Memo, Window->AcquireMemoSink.get());
+        EXPECT_EQ(g.Graph->Memo, Window->Memo);
         EXPECT_EQ(g.Graph->PointCount, 251);
         EXPECT_EQ(g.Graph->SamplePeriod, g.Period);
         EXPECT_EQ(g.Graph->Trace1Scale, g.Scale1);
@@ -83,16 +83,16 @@ TEST_F(GraphScaleLists, YListsSetTheirTraceScaleFromTheIndex) {
         int Index;
         double Scale;
     } cases[] = {
-        {Window->RefVelocityScaleComboBox, &Window->VelocityRefScale, Window->VelocityGraph.get(),
+        {Window->RefVelocityScaleComboBox, &Window->Scales.VelocityRefScale, Window->VelocityGraph,
          1, 0, 4},
-        {Window->VelocityScaleComboBox, &Window->VelocityScale, Window->VelocityGraph.get(), 2, 3,
+        {Window->VelocityScaleComboBox, &Window->Scales.VelocityScale, Window->VelocityGraph, 2, 3,
          32},
-        {Window->RefPositionScaleComboBox, &Window->PositionRefScale, Window->PositionGraph.get(),
+        {Window->RefPositionScaleComboBox, &Window->Scales.PositionRefScale, Window->PositionGraph,
          1, 11, 8192},
-        {Window->PositionScaleComboBox, &Window->PositionScale, Window->PositionGraph.get(), 2, 0,
+        {Window->PositionScaleComboBox, &Window->Scales.PositionScale, Window->PositionGraph, 2, 0,
          4},
-        {Window->Comms1ScaleComboBox, &Window->Comms1Scale, Window->CommsGraph.get(), 1, 11, 8192},
-        {Window->Comms2ScaleComboBox, &Window->Comms2Scale, Window->CommsGraph.get(), 2, 6, 256},
+        {Window->Comms1ScaleComboBox, &Window->Scales.Comms1Scale, Window->CommsGraph, 1, 11, 8192},
+        {Window->Comms2ScaleComboBox, &Window->Scales.Comms2Scale, Window->CommsGraph, 2, 6, 256},
     };
     for (const auto& c : cases) {
         Choose(c.List, c.Index);
@@ -108,9 +108,9 @@ TEST_F(GraphScaleLists, XListsSetThePointCountAndEmptyTheAcquisitionMemo) {
         int32_t* Field;
         TMyGraph* Graph;
     } lists[] = {
-        {Window->VelocityXScaleComboBox, &Window->VelocityPointCount, Window->VelocityGraph.get()},
-        {Window->PositionXScaleComboBox, &Window->PositionPointCount, Window->PositionGraph.get()},
-        {Window->CommsXScaleComboBox, &Window->CommsPointCount, Window->CommsGraph.get()}};
+        {Window->VelocityXScaleComboBox, &Window->Scales.VelocityPointCount, Window->VelocityGraph},
+        {Window->PositionXScaleComboBox, &Window->Scales.PositionPointCount, Window->PositionGraph},
+        {Window->CommsXScaleComboBox, &Window->Scales.CommsPointCount, Window->CommsGraph}};
     const std::pair<int, int> points[] = {{0, 63}, {1, 126}, {2, 251}};
     for (const auto& l : lists) {
         for (const auto& [index, count] : points) {
@@ -118,7 +118,7 @@ TEST_F(GraphScaleLists, XListsSetThePointCountAndEmptyTheAcquisitionMemo) {
             Choose(l.List, index);
             EXPECT_EQ(*l.Field, count) << l.List->objectName().toStdString();
             EXPECT_EQ(l.Graph->PointCount, count) << l.List->objectName().toStdString();
-            EXPECT_TRUE(Window->AcquireMemo->toPlainText().isEmpty());
+            EXPECT_TRUE(Window->Memo->Text().isEmpty());
         }
     }
 }
@@ -130,7 +130,7 @@ TEST_F(GraphScaleLists, MotionGraphsRollIntoTheAcquisitionMemo) {
         Window->VelocityGraph->PutTrace2Sample(-i);
         Window->VelocityGraph->RollFrame(true);
     }
-    const QString text = Window->AcquireMemo->toPlainText();
+    const QString text = Window->Memo->Text();
     EXPECT_EQ(text.count('\n'), 63);
     EXPECT_TRUE(text.startsWith("7,-7\n"));
     EXPECT_TRUE(text.endsWith("\n69,-69\n"));

@@ -28,7 +28,7 @@ void Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
-QStringList TxTexts(TDorvikInterfaceForm& form) {
+QStringList TxTexts(TFormProbe& form) {
     return {form.TxCommandEdit->text(), form.TxParameter1Edit->text(),
             form.TxParameter2Edit->text(), form.TxParameter3Edit->text(),
             form.TxChecksumEdit->text()};
@@ -45,7 +45,7 @@ QStringList ShownPacket(const Bytes& bytes) {
 class Wire : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Rig.OpenPort()); }
-    TDorvikInterfaceForm& Form() { return *Rig.Window; }
+    TFormProbe& Form() { return *Rig.Window; }
 
     TProtocolRig Rig;
 };
@@ -67,8 +67,8 @@ TEST_F(Wire, SendPacketWritesFiveBytesWithTheirChecksum) {
     for (const Case& c : cases) {
         Form().SendPacket(c.C, c.P1, c.P2, c.P3);
         EXPECT_EQ(Rig.ReadWire(5), c.Expected) << std::hex << c.C;
-        EXPECT_EQ(Form().Tx.TxLength, 0u);
-        EXPECT_EQ(Form().Tx.TxChecksum, 0);
+        EXPECT_EQ(Form().Link.Transmit().TxLength, 0u);
+        EXPECT_EQ(Form().Link.Transmit().TxChecksum, 0);
         EXPECT_EQ(TxTexts(Form()), ShownPacket(c.Expected));
     }
 }
@@ -150,10 +150,10 @@ TEST_F(Wire, OneByteAtATimePutsOneByteOnTheWirePerClick) {
         }
         EXPECT_EQ(TxTexts(Form()), texts) << "click " << click;
         EXPECT_EQ(Form().OneByteCheckBox->isChecked(), click < 4);
-        EXPECT_EQ(Form().OneByteStep, click < 4 ? click + 1 : 0);
+        EXPECT_EQ(Form().Composer.OneByteStep(), click < 4 ? click + 1 : 0);
     }
-    EXPECT_EQ(Form().Tx.TxChecksum, 0);
-    EXPECT_EQ(Form().Tx.TxLength, 0u);
+    EXPECT_EQ(Form().Link.Transmit().TxChecksum, 0);
+    EXPECT_EQ(Form().Link.Transmit().TxLength, 0u);
 }
 
 TEST_F(Wire, ByteByByteListsAreReadAfreshOnEveryClick) {
@@ -178,8 +178,8 @@ TEST_F(Wire, AbandonedByteByBytePacketCarriesItsChecksumIntoTheNextOne) {
     EXPECT_EQ(Rig.ReadWire(2), (Bytes{0x20, 0x01}));
     Click(Form().OneByteCheckBox);  // abandoned by hand
     EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
-    EXPECT_EQ(Form().OneByteStep, 0);
-    EXPECT_EQ(Form().Tx.TxChecksum, 0x21);
+    EXPECT_EQ(Form().Composer.OneByteStep(), 0);
+    EXPECT_EQ(Form().Link.Transmit().TxChecksum, 0x21);
 
     // The next byte-by-byte packet starts from the command again, its checksum from 0x21.
     TProtocolRig::Choose(Form().ManCommandBox, 0x04);
@@ -194,7 +194,7 @@ TEST_F(Wire, AbandonedByteByBytePacketCarriesItsChecksumIntoTheNextOne) {
     Click(Form().OneByteCheckBox);
     Click(Form().ManSendBtn);
     Click(Form().OneByteCheckBox);
-    EXPECT_EQ(Form().Tx.TxChecksum, 0x04);
+    EXPECT_EQ(Form().Link.Transmit().TxChecksum, 0x04);
     Click(Form().ManSendBtn);
     EXPECT_EQ(Rig.ReadWire(6), (Bytes{0x04, 0x04, 0x00, 0x00, 0x00, 0x04}));
 }
@@ -209,14 +209,14 @@ TEST_F(Wire, AutomaticSendInTheMiddleOfAByteByBytePacketSendsAWholePacket) {
     TProtocolRig::Choose(Form().AutoCommandBox, 8);  // Get version
     Click(Form().AutoSendBtn);
     EXPECT_FALSE(Form().OneByteCheckBox->isChecked());
-    EXPECT_EQ(Form().OneByteStep, 0);
+    EXPECT_EQ(Form().Composer.OneByteStep(), 0);
     EXPECT_EQ(Rig.ReadWire(5), (Bytes{0x09, 0x76, 0x78, 0x0A, 0x0D}));
     EXPECT_EQ(TxTexts(Form()), ShownPacket({0x09, 0x76, 0x78, 0x0A, 0x0D}));
 }
 
 TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     TProtocolRig rig;
-    TDorvikInterfaceForm& form = *rig.Window;
+    TFormProbe& form = *rig.Window;
     Bytes queued;
     for (int i = 0; i < 20; ++i) {
         form.SendPacket(0x20, i, 0x34, 0x12);
@@ -224,7 +224,7 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
         queued.insert(queued.end(), bytes.begin(), bytes.end());
     }
     EXPECT_TRUE(rig.Window.Dialogs.Messages.empty());
-    EXPECT_EQ(form.Tx.TxLength, 100u);
+    EXPECT_EQ(form.Link.Transmit().TxLength, 100u);
 
     form.SendPacket(0x12, 3, 0, 2);
     ASSERT_EQ(rig.Window.Dialogs.Messages.size(), 5u);
@@ -232,7 +232,7 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
         EXPECT_EQ(message.Title, "Error");
         EXPECT_EQ(message.Text, "Send buffer overflow");
     }
-    EXPECT_EQ(form.Tx.TxLength, 100u);
+    EXPECT_EQ(form.Link.Transmit().TxLength, 100u);
     EXPECT_EQ(TxTexts(form), ShownPacket({0x12, 0x03, 0x00, 0x02, 0x00}))
         << "shown as built; the dropped bytes are missing from the checksum";
 
@@ -240,7 +240,7 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     form.SendPacket(0x04, 0, 0, 0);
     EXPECT_EQ(rig.ReadWire(100), queued);
     EXPECT_EQ(rig.Window.Dialogs.Messages.size(), 10u);
-    EXPECT_EQ(form.Tx.TxLength, 0u);
+    EXPECT_EQ(form.Link.Transmit().TxLength, 0u);
 }
 
 // A rover that stopped reading froze the window: every packet's write waited up to a second for
@@ -250,9 +250,9 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
 TEST(TransmitBuffer, ARoverThatStopsReadingFillsTheBufferWithoutFreezingTheWindow) {
     using namespace std::chrono;
     TProtocolRig rig;
-    TDorvikInterfaceForm& form = *rig.Window;
+    TFormProbe& form = *rig.Window;
     ASSERT_TRUE(rig.OpenPort());
-    form.RoverDetected = true;
+    form.Supervisor.MarkRoverDetected();
     form.PageControl->show();
     const size_t filler = rig.Peer.FillLine(0xEE);
     ASSERT_GT(filler, 0u);
@@ -297,7 +297,7 @@ TEST(TransmitBuffer, ARoverThatStopsReadingFillsTheBufferWithoutFreezingTheWindo
     for (const auto& message : rig.Window.Dialogs.Messages) {
         EXPECT_EQ(message.Text, "Send buffer overflow");
     }
-    EXPECT_LE(form.ComPort->BytesToWrite() + form.Tx.TxLength, 100u);
+    EXPECT_LE(form.ComPort->BytesToWrite() + form.Link.Transmit().TxLength, 100u);
 
     // The rover reads again: the filler, then every byte that was not refused, once, in order.
     Bytes expected(filler, 0xEE);

@@ -169,9 +169,9 @@ Bytes Wire(std::initializer_list<std::array<int, 4>> packets) {
 // peer shows that everything the action sent has arrived before it.
 const Bytes Fence = Wire({{0x08, 0xEE, 0xEE, 0xEE}});
 
-QLineEdit* EditOf(TDorvikInterfaceForm& form, std::string_view mirror) {
+QLineEdit* EditOf(TFormProbe& form, std::string_view mirror) {
     auto* edit =
-        form.findChild<QLineEdit*>(QString::fromUtf8(mirror.data(), mirror.size()) + "Edit");
+        form.Form.findChild<QLineEdit*>(QString::fromUtf8(mirror.data(), mirror.size()) + "Edit");
     EXPECT_NE(edit, nullptr) << mirror;
     return edit;
 }
@@ -205,12 +205,7 @@ struct TCoefficientWindow {
     }
     // A reply from the rover, as the reply handler gets it.
     void Reply(uint8_t c, uint8_t p1, uint8_t p2, uint8_t p3) {
-        form->Rx.RxCommand = c;
-        form->Rx.RxParameter1 = p1;
-        form->Rx.RxParameter2 = p2;
-        form->Rx.RxParameter3 = p3;
-        form->Rx.RxChecksum = Packet::ChecksumOf(c, p1, p2, p3);
-        form->HandleRoverReply();
+        form->Rover.HandleRoverReply(Packet::Make(c, p1, p2, p3));
     }
 
     TWindowUnderTest form;
@@ -223,7 +218,7 @@ struct TDialogButtons {
     QPushButton* Cancel;
     QFrame* Panel;
 };
-TDialogButtons ButtonsOf(TDorvikInterfaceForm& f, TCoefficientDialog dialog) {
+TDialogButtons ButtonsOf(TFormProbe& f, TCoefficientDialog dialog) {
     switch (dialog) {
         case TCoefficientDialog::G:
             return {f.GBtn, f.GOkBtn, f.GCancelBtn, f.GPanel};
@@ -339,7 +334,7 @@ TEST(CoefficientUpload, SendsTheCheckedValuesOrShowsTheLastFailingEditsMessage) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TCoefficientWindow w;
-        TDorvikInterfaceForm& form = *w.form;
+        TFormProbe& form = *w.form;
         const TDialogButtons dialog = ButtonsOf(form, c.Dialog);
         w.Click(dialog.Open);
         ASSERT_TRUE(dialog.Panel->isVisibleTo(dialog.Panel->parentWidget()));
@@ -364,12 +359,12 @@ TEST(CoefficientUpload, SendsTheCheckedValuesOrShowsTheLastFailingEditsMessage) 
 
 TEST(CoefficientUpload, PassingEditsKeepTheirValueForTheNextSuccessfulUpload) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     w.Click(form.GBtn);
     form.b0Edit->setText("5");
     form.a1Edit->setText("bad");
     EXPECT_TRUE(w.Click(form.GOkBtn).empty());
-    EXPECT_EQ(form.b0, 5);
+    EXPECT_EQ(form.Mirror("b0"), 5);
     // Nothing was sent; mending a1 sends the value b0 already holds.
     form.a1Edit->setText("9");
     EXPECT_EQ(w.Click(form.GOkBtn),
@@ -378,8 +373,8 @@ TEST(CoefficientUpload, PassingEditsKeepTheirValueForTheNextSuccessfulUpload) {
 
 TEST(CoefficientUpload, AutoModeTickedWithTheRoverDetectedSendsAutoModeOffTwice) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
-    form.RoverDetected = true;
+    TFormProbe& form = *w.form;
+    form.Supervisor.MarkRoverDetected();
     w.SentBy([&] { form.AutoModeCheckBox->setChecked(true); });
     w.Click(form.PSBtn);
     const Bytes phi = Wire({{0x42, 0x1C, 0, 0}});
@@ -397,7 +392,7 @@ TEST(CoefficientUpload, AutoModeTickedWithTheRoverDetectedSendsAutoModeOffTwice)
 
 TEST(CoefficientDialogs, CancelHidesThePanelAndSendsNothing) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     for (TCoefficientDialog d :
          {TCoefficientDialog::G, TCoefficientDialog::H, TCoefficientDialog::P,
           TCoefficientDialog::L, TCoefficientDialog::Phi, TCoefficientDialog::R1,
@@ -411,13 +406,13 @@ TEST(CoefficientDialogs, CancelHidesThePanelAndSendsNothing) {
         EXPECT_TRUE(dialog.Panel->isHidden());
         EXPECT_EQ(edit->text(), "77");
     }
-    EXPECT_EQ(form.b0, 0);
+    EXPECT_EQ(form.Mirror("b0"), 0);
     EXPECT_TRUE(w.form.Dialogs.Messages.empty());
 }
 
 TEST(CoefficientDialogs, OpeningAsksForTheValuesAndTheControllersAlsoStopTheMotors) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     const Bytes stop = Wire({{0x12, 0, 0x00, 0x02}});
     struct Case {
         QPushButton* Button;
@@ -453,7 +448,7 @@ TEST(CoefficientDialogs, OpeningAsksForTheValuesAndTheControllersAlsoStopTheMoto
 
 TEST(CoefficientDialogs, OpeningGWithTheMotorsRunningStopsThemAsTheStopButtonDoes) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     w.SentBy([&] { form.PWMCheckBox->setChecked(true); });
     const Bytes sent = w.Click(form.GBtn);
     const Bytes requests = Wire({{0x20, 0x0B, 0, 0}, {0x20, 0x0C, 0, 0}, {0x20, 0x0D, 0, 0}});
@@ -467,18 +462,18 @@ TEST(CoefficientDialogs, OpeningGWithTheMotorsRunningStopsThemAsTheStopButtonDoe
 
 TEST(CoefficientReadBack, SetsTheMirrorAndTheEditOfTheCoefficientRead) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     w.Reply(0x20, 0x0B, 0x34, 0x12);
-    EXPECT_EQ(form.b0, 4660);
+    EXPECT_EQ(form.Mirror("b0"), 4660);
     EXPECT_EQ(form.b0Edit->text(), "4660");
     w.Reply(0x42, 0x9C, 0x4C, 0xFF);
-    EXPECT_EQ(form.phi, -180);
+    EXPECT_EQ(form.Mirror("phi"), -180);
     EXPECT_EQ(form.phiEdit->text(), "-180");
     w.Reply(0x20, 0x0B, 0xFF, 0xFF);
-    EXPECT_EQ(form.b0, -1);
+    EXPECT_EQ(form.Mirror("b0"), -1);
     EXPECT_EQ(form.b0Edit->text(), "-1");
     w.Reply(0xA0, 0x0C, 0x00, 0x80);  // acknowledge bit set: handled alike
-    EXPECT_EQ(form.b1, -32768);
+    EXPECT_EQ(form.Mirror("b1"), -32768);
     EXPECT_EQ(form.b1Edit->text(), "-32768");
     w.Reply(0x42, 0xA0, 0, 0);  // a zero r0 is accepted from the rover
     EXPECT_EQ(form.r10Edit->text(), "0");
@@ -487,7 +482,7 @@ TEST(CoefficientReadBack, SetsTheMirrorAndTheEditOfTheCoefficientRead) {
 
 TEST(CoefficientReadBack, UnusedNumbersChangeNothing) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     for (const auto& row : CoefficientTable) {
         EditOf(form, row.Mirror)->setText("typed");
     }
@@ -499,15 +494,15 @@ TEST(CoefficientReadBack, UnusedNumbersChangeNothing) {
         EXPECT_EQ(EditOf(form, row.Mirror)->text(), "typed") << row.Mirror;
     }
     for (int16_t mirror :
-         {form.b0, form.b1, form.a1, form.d0, form.d1, form.c1, form.f0, form.f1, form.e1, form.h0,
-          form.h1, form.g1, form.phi, form.r10, form.r11, form.r12, form.r20, form.r21, form.r22}) {
+         {form.Mirror("b0"), form.Mirror("b1"), form.Mirror("a1"), form.Mirror("d0"), form.Mirror("d1"), form.Mirror("c1"), form.Mirror("f0"), form.Mirror("f1"), form.Mirror("e1"), form.Mirror("h0"),
+          form.Mirror("h1"), form.Mirror("g1"), form.Mirror("phi"), form.Mirror("r10"), form.Mirror("r11"), form.Mirror("r12"), form.Mirror("r20"), form.Mirror("r21"), form.Mirror("r22")}) {
         EXPECT_EQ(mirror, 0);
     }
 }
 
 TEST(CoefficientReadBack, EveryCoefficientReadBackIsUploadedFromItsOwnDialog) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     for (int i = 0; i < CoefficientCount; ++i) {
         const auto& row = CoefficientTable[i];
         w.Reply(row.Command, row.ReadNumber, i + 1, 0);
@@ -531,7 +526,7 @@ TEST(CoefficientReadBack, EveryCoefficientReadBackIsUploadedFromItsOwnDialog) {
 
 TEST(ReceiverDiagrams, AnOpenDialogGoesAndComesBackWithItsDiagram) {
     TCoefficientWindow w;
-    TDorvikInterfaceForm& form = *w.form;
+    TFormProbe& form = *w.form;
     form.PageControl->setCurrentWidget(form.CommsTab);
     // The widget the operator sees at the middle of a dialog panel.
     const auto seenAt = [&](QWidget* panel) {
@@ -573,9 +568,9 @@ struct TWindowWithRover {
         TFormOptions options;
         options.Ports = {QString::fromStdString(host.PortName())};
         form = std::make_unique<TWindowUnderTest>(options);
-        EXPECT_TRUE(WaitUntil([&] { return (*form)->RoverDetected; }));
+        EXPECT_TRUE(WaitUntil([&] { return (*form)->Supervisor.RoverDetected(); }));
     }
-    TDorvikInterfaceForm& operator*() { return **form; }
+    TFormProbe& operator*() { return **form; }
 
     TRoverHost host;
     bool started = false;
@@ -585,15 +580,15 @@ struct TWindowWithRover {
 
 TEST(CoefficientsWithTheRover, OpeningADialogFillsTheEditsWithTheRoversValues) {
     TWindowWithRover w;
-    TDorvikInterfaceForm& form = *w;
-    ASSERT_TRUE(form.RoverDetected);
+    TFormProbe& form = *w;
+    ASSERT_TRUE(form.Supervisor.RoverDetected());
     QTest::mouseClick(form.HBtn, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] {
         return form.d0Edit->text() == "6400" && form.d1Edit->text() == "-6144";
     })) << form.d0Edit->text().toStdString()
         << ' ' << form.d1Edit->text().toStdString();
-    EXPECT_EQ(form.d0, 6400);
-    EXPECT_EQ(form.d1, -6144);
+    EXPECT_EQ(form.Mirror("d0"), 6400);
+    EXPECT_EQ(form.Mirror("d1"), -6144);
 
     QTest::mouseClick(form.R2Btn, Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] {

@@ -19,7 +19,7 @@ using Bytes = std::vector<uint8_t>;
 class Reception : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Rig.OpenPort()); }
-    TDorvikInterfaceForm& Form() { return *Rig.Window; }
+    TFormProbe& Form() { return *Rig.Window; }
 
     // Statuses other than 0 reported by ReceivePacket while `stream` arrives, until `count`
     // of them have been seen.
@@ -73,7 +73,7 @@ TEST_F(Reception, StreamsAreFramedByTheirChecksums) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Statuses(c.Stream, c.Expected.size()), c.Expected) << c.Name;
-        EXPECT_EQ(Form().Rx.RxCount, 0) << c.Name;
+        EXPECT_EQ(Form().Link.Window().RxCount, 0) << c.Name;
         EXPECT_EQ(Form().BytesInPacketLabel->text(), "5") << c.Name;
     }
 }
@@ -86,35 +86,35 @@ TEST_F(Reception, AGoodPacketFillsTheReceivedPacketBoxes) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(boxes[i]->text(), AnsiToUnicode(ByteDisplayText(Version[i]))) << i;
     }
-    EXPECT_EQ(Form().Rx.RxCommand, 0x09);
-    EXPECT_EQ(Form().Rx.RxChecksum, 0x7A);
+    EXPECT_EQ(Form().Link.Window().RxCommand, 0x09);
+    EXPECT_EQ(Form().Link.Window().RxChecksum, 0x7A);
 }
 
 TEST_F(Reception, BadChecksumKeepsTheWindowWithTheByteAboutToBeDropped) {
     ASSERT_EQ(Statuses(Concat({{0x55}, {0x04, 0x00, 0x00, 0x00}}), 1), std::vector<int>{2});
-    EXPECT_EQ(Form().Rx.RxCommand, 0x55);
-    EXPECT_EQ(Form().Rx.RxCount, 4);
+    EXPECT_EQ(Form().Link.Window().RxCommand, 0x55);
+    EXPECT_EQ(Form().Link.Window().RxCount, 4);
 }
 
 TEST_F(Reception, WaitOfZeroMakesOnePassAndReportsOnlyCompleteWindows) {
     EXPECT_FALSE(Form().WaitForPacket(0));
-    EXPECT_EQ(Form().RxStatus, 0);
-    EXPECT_EQ(Form().Rx.RxCount, 0);
+    EXPECT_EQ(Form().Link.Status(), 0);
+    EXPECT_EQ(Form().Link.Window().RxCount, 0);
 
     Rig.Peer.Write({0x04, 0x00, 0x00});
     bool reported = false;
     WaitUntil([&] {
         reported = reported || Form().WaitForPacket(0);
-        return Form().Rx.RxCount == 3;
+        return Form().Link.Window().RxCount == 3;
     });
     EXPECT_FALSE(reported);
-    EXPECT_EQ(Form().Rx.RxCount, 3);
+    EXPECT_EQ(Form().Link.Window().RxCount, 3);
     EXPECT_FALSE(Form().WaitForPacket(0));
-    EXPECT_EQ(Form().Rx.RxCount, 3);
+    EXPECT_EQ(Form().Link.Window().RxCount, 3);
 
     Rig.Peer.Write({0x00, 0x04});
     EXPECT_TRUE(WaitUntil([&] { return Form().WaitForPacket(0); }));
-    EXPECT_EQ(Form().RxStatus, 1);
+    EXPECT_EQ(Form().Link.Status(), 1);
 }
 
 TEST_F(Reception, BadChecksumEndsALongWaitWithTrue) {
@@ -124,13 +124,13 @@ TEST_F(Reception, BadChecksumEndsALongWaitWithTrue) {
     EXPECT_TRUE(Form().WaitForPacket(timeout));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeout))
         << "the wait ended on the bad window, not on its time-out";
-    EXPECT_EQ(Form().RxStatus, 2);
+    EXPECT_EQ(Form().Link.Status(), 2);
 }
 
 TEST_F(Reception, WaitRunsOutOnAnIncompletePacket) {
     Rig.Peer.Write({0x09, 0x76});
     EXPECT_FALSE(Form().WaitForPacket(50));
-    EXPECT_EQ(Form().RxStatus, 0);
+    EXPECT_EQ(Form().Link.Status(), 0);
 }
 
 TEST_F(Reception, BadChecksumReachesOnlyThePacketLog) {
@@ -138,7 +138,7 @@ TEST_F(Reception, BadChecksumReachesOnlyThePacketLog) {
     // A version answer with a wrong checksum: no handler may read it.
     Rig.Peer.Write({0x09, 0x76, 0x01, 0x04, 0x00});
     ASSERT_TRUE(Form().WaitForPacket(10000));
-    ASSERT_EQ(Form().RxStatus, 2);
+    ASSERT_EQ(Form().Link.Status(), 2);
     const QString version = Form().VersionEdit->text();
     for (int page : {0, 1, 3}) {
         Form().DispatchPacket(page);
@@ -150,9 +150,7 @@ TEST_F(Reception, BadChecksumReachesOnlyThePacketLog) {
     EXPECT_EQ(Form().PacketList->model()->rowCount(), 1);
 
     // The same answer with its checksum right is applied on any page.
-    Form().Rx.RxChecksum = 0x09 ^ 0x76 ^ 0x01 ^ 0x04;
-    Form().RxStatus = 1;
-    Form().DispatchPacket(0);
+    Form().Receive(Packet::Make(0x09, 0x76, 0x01, 0x04), 0);
     EXPECT_EQ(Form().VersionEdit->text(), "1.4");
 }
 

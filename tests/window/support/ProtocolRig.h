@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Pty.h"
+#include "support/Pty.h"
 #include "WindowFixture.h"
 #include "link/COMPort.h"
 
