@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 
 #include "QtBenchmarkMain.h"
-#include "graph/MyGraph.h"
 #include "app/MemoView.h"
 #include "graph/MemoLines.h"
+#include "graph/MyGraph.h"
 #include "support/GraphFixtures.h"
 
 namespace {

@@ -47,8 +47,8 @@
 
 #include "Percentile.h"
 #include "app/Controls.h"
-#include "support/FormProbe.h"
 #include "sim/RoverHost.h"
+#include "support/FormProbe.h"
 
 namespace {
 
@@ -166,7 +166,8 @@ int RunLink(const TScenario& scenario, double seconds) {
         }
     } else {
         // Detected, and the state report that follows the greeting handled.
-        if (!RunUntil([&] { return form.Supervisor.RoverDetected() && Dispatched.size() >= 11; }, 10s)) {
+        if (!RunUntil([&] { return form.Supervisor.RoverDetected() && Dispatched.size() >= 11; },
+                      10s)) {
             std::fprintf(stderr, "e2e_link: the rover was not detected\n");
             return 1;
         }

@@ -36,10 +36,10 @@
 #include "Percentile.h"
 #include "sidebyside/ChildProcesses.h"
 #include "sidebyside/PacedStream.h"
-#include "sim/PseudoTerminal.h"
 #include "sidebyside/ReplyLatency.h"
 #include "sidebyside/RoverPackets.h"
 #include "sidebyside/XvfbDisplay.h"
+#include "sim/PseudoTerminal.h"
 
 namespace {
 
@@ -149,7 +149,8 @@ bool IsMotorAnswer(const TRoundTrip& trip, bool on) {
 
 // Round trips to the program and to the echo in turn. `motorsOn` is the state of the
 // window's "Enable Motors" box; every report flips it, so that the window answers each one.
-TReplyFigures MeasureReplies(TPseudoTerminal& program, TPseudoTerminal& echo, int count, bool* motorsOn) {
+TReplyFigures MeasureReplies(TPseudoTerminal& program, TPseudoTerminal& echo, int count,
+                             bool* motorsOn) {
     TReplyFigures figures;
     for (int i = 0; i < count; ++i) {
         *motorsOn = !*motorsOn;

@@ -60,7 +60,7 @@ bool MakeRaw(int fd, std::string* error) {
 struct TRoverHost::Impl {
     TRoverHostOptions Options;
     std::thread Thread;
-    int Wake = -1;    // eventfd that stops the thread
+    int Wake = -1;  // eventfd that stops the thread
     int Port = -1;  // pty master or serial device: the rover's end
     // The pseudo-terminal, which keeps its slave open so a PC closing its side hangs nothing up.
     std::unique_ptr<TPseudoTerminal> Pty;

@@ -44,8 +44,8 @@ void SleepUntil(Clock::time_point at) {
 
 }  // namespace
 
-TStreamFigures RunStream(TPseudoTerminal& program, TPseudoTerminal& reader, const TStreamOptions& options,
-                         const TWatchedProcesses& watched) {
+TStreamFigures RunStream(TPseudoTerminal& program, TPseudoTerminal& reader,
+                         const TStreamOptions& options, const TWatchedProcesses& watched) {
     const auto chunk = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double, std::milli>(options.ChunkMilliseconds));
     const auto warmup = std::chrono::duration_cast<Clock::duration>(

@@ -41,5 +41,5 @@ struct TStreamFigures {
     TCpuSpent Cpu;
 };
 
-TStreamFigures RunStream(TPseudoTerminal& program, TPseudoTerminal& reader, const TStreamOptions& options,
-                         const TWatchedProcesses& watched);
+TStreamFigures RunStream(TPseudoTerminal& program, TPseudoTerminal& reader,
+                         const TStreamOptions& options, const TWatchedProcesses& watched);

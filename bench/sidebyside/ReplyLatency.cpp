@@ -2,7 +2,8 @@
 
 #include <poll.h>
 
-TRoundTrip RoundTrip(TPseudoTerminal& pty, const TPacketBytes& request, std::chrono::milliseconds limit) {
+TRoundTrip RoundTrip(TPseudoTerminal& pty, const TPacketBytes& request,
+                     std::chrono::milliseconds limit) {
     using Clock = std::chrono::steady_clock;
     uint8_t stale[256];
     while (pty.Take(stale, sizeof stale) > 0) {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "sim/PseudoTerminal.h"
 #include "RoverPackets.h"
+#include "sim/PseudoTerminal.h"
 
 struct TRoundTrip {
     bool Answered = false;  // five bytes came back within the limit
@@ -14,4 +14,5 @@ struct TRoundTrip {
 };
 
 // Drops whatever the peer sent earlier, writes `request` and waits for five bytes.
-TRoundTrip RoundTrip(TPseudoTerminal& pty, const TPacketBytes& request, std::chrono::milliseconds limit);
+TRoundTrip RoundTrip(TPseudoTerminal& pty, const TPacketBytes& request,
+                     std::chrono::milliseconds limit);

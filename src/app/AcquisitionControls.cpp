@@ -13,8 +13,7 @@
 #include "station/GroundStation.h"
 
 TAcquisitionHandlers::TAcquisitionHandlers(const TFormContext& context)
-    : C(context),
-      Memo(new TMemoView(C.Station.Acquisition.Memo(), C.W.Left.AcquireMemo, this)) {
+    : C(context), Memo(new TMemoView(C.Station.Acquisition.Memo(), C.W.Left.AcquireMemo, this)) {
     const TLeftColumnWidgets& w = C.W.Left;
     using H = TAcquisitionHandlers;
     connect(w.AcquisitionStartBtn, &QPushButton::clicked, this, &H::AcquisitionStartBtnClick);
@@ -23,9 +22,8 @@ TAcquisitionHandlers::TAcquisitionHandlers(const TFormContext& context)
     // The trigger has no handler of its own: the next sample is drawn as it says.
     TRadioGroup* trigger = w.TriggerRadioGroup;
     for (int i = 0; i < 2; ++i) {
-        connect(trigger->Item(i), &QRadioButton::toggled, this, [this, trigger] {
-            C.Station.Acquisition.SetTrigger(trigger->ItemIndex());
-        });
+        connect(trigger->Item(i), &QRadioButton::toggled, this,
+                [this, trigger] { C.Station.Acquisition.SetTrigger(trigger->ItemIndex()); });
     }
     C.Station.Acquisition.SetTrigger(trigger->ItemIndex());
 }

@@ -13,8 +13,8 @@
 TCoefficientHandlers::TCoefficientHandlers(const TFormContext& context, TMotionHandlers& motion)
     : C(context), Motion(motion) {
     const TCoefficientPanelWidgets& p = C.W.Panels;
-    Edits = {p.b0Edit,  p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit,  p.c1Edit,  p.f0Edit,
-             p.f1Edit,  p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit,  p.phiEdit, p.r10Edit,
+    Edits = {p.b0Edit,  p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit, p.c1Edit,  p.f0Edit,
+             p.f1Edit,  p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit, p.phiEdit, p.r10Edit,
              p.r11Edit, p.r12Edit, p.r20Edit, p.r21Edit, p.r22Edit};
     Bind();
     connect(&C.Station.Rover, &TRoverModel::CoefficientReported, this,
@@ -27,19 +27,30 @@ void TCoefficientHandlers::Bind() {
     const TCoefficientPanelWidgets& p = C.W.Panels;
     using H = TCoefficientHandlers;
     const std::pair<QPushButton*, void (H::*)()> clicks[] = {
-        {C.W.Control.GBtn, &H::GBtnClick},   {C.W.Control.HBtn, &H::HBtnClick},
-        {C.W.Comms.PBtn, &H::PBtnClick},     {C.W.Comms.LBtn, &H::LBtnClick},
-        {C.W.Comms.PSBtn, &H::PSBtnClick},   {C.W.Comms.R1Btn, &H::R1BtnClick},
-        {C.W.Comms.R2Btn, &H::R2BtnClick},   {p.GOkBtn, &H::GOkBtnClick},
-        {p.HOkBtn, &H::HOkBtnClick},         {p.POkBtn, &H::POkBtnClick},
-        {p.LOkBtn, &H::LOkBtnClick},         {p.PhiOkBtn, &H::PhiOkBtnClick},
-        {p.R1OkBtn, &H::R1OkBtnClick},       {p.R2OkBtn, &H::R2OkBtnClick},
-        {C.W.Comms.PLLBtn, &H::PLLBtnClick}, {C.W.Comms.DemodBtn, &H::DemodBtnClick},
+        {C.W.Control.GBtn, &H::GBtnClick},
+        {C.W.Control.HBtn, &H::HBtnClick},
+        {C.W.Comms.PBtn, &H::PBtnClick},
+        {C.W.Comms.LBtn, &H::LBtnClick},
+        {C.W.Comms.PSBtn, &H::PSBtnClick},
+        {C.W.Comms.R1Btn, &H::R1BtnClick},
+        {C.W.Comms.R2Btn, &H::R2BtnClick},
+        {p.GOkBtn, &H::GOkBtnClick},
+        {p.HOkBtn, &H::HOkBtnClick},
+        {p.POkBtn, &H::POkBtnClick},
+        {p.LOkBtn, &H::LOkBtnClick},
+        {p.PhiOkBtn, &H::PhiOkBtnClick},
+        {p.R1OkBtn, &H::R1OkBtnClick},
+        {p.R2OkBtn, &H::R2OkBtnClick},
+        {C.W.Comms.PLLBtn, &H::PLLBtnClick},
+        {C.W.Comms.DemodBtn, &H::DemodBtnClick},
         {C.W.Comms.PLLRetBtn, &H::PLLRetBtnClick},
         {C.W.Comms.DemodRtbBtn, &H::PLLRetBtnClick},
-        {p.GCancelBtn, &H::GCancelBtnClick}, {p.HCancelBtn, &H::HCancelBtnClick},
-        {p.PCancelBtn, &H::PCancelBtnClick}, {p.LCancelBtn, &H::LCancelBtnClick},
-        {p.PhiCancelBtn, &H::PhiCancelBtnClick}, {p.R1CancelBtn, &H::R1CancelBtnClick},
+        {p.GCancelBtn, &H::GCancelBtnClick},
+        {p.HCancelBtn, &H::HCancelBtnClick},
+        {p.PCancelBtn, &H::PCancelBtnClick},
+        {p.LCancelBtn, &H::LCancelBtnClick},
+        {p.PhiCancelBtn, &H::PhiCancelBtnClick},
+        {p.R1CancelBtn, &H::R1CancelBtnClick},
         {p.R2CancelBtn, &H::R2CancelBtnClick},
     };
     for (const auto& [button, handler] : clicks) {
@@ -49,7 +60,7 @@ void TCoefficientHandlers::Bind() {
 
 QFrame* TCoefficientHandlers::PanelOf(TCoefficientDialog dialog) const {
     const TCoefficientPanelWidgets& p = C.W.Panels;
-    QFrame* const panels[] = {p.GPanel, p.HPanel, p.PPanel, p.LPanel,
+    QFrame* const panels[] = {p.GPanel,   p.HPanel,  p.PPanel, p.LPanel,
                               p.PhiPanel, p.R1Panel, p.R2Panel};
     return panels[static_cast<int>(dialog)];
 }

@@ -71,7 +71,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     stationOptions.Ports = Options.Ports;
     stationOptions.Surfaces = {Widgets.Control.VelocityImage, Widgets.Control.PositionImage,
                                Widgets.Comms.CommsImage};
-    Station = std::make_unique<TGroundStation>(stationOptions);
+    Station = std::make_unique<TGroundStation>(std::move(stationOptions));
 
     const TFormContext context{Widgets, *Station, *DialogSeam, this};
     PacketBoxes = std::make_unique<TPacketBoxes>(context);
@@ -90,17 +90,16 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
             &TDorvikInterfaceForm::HelpAboutClick);
 
     const TPacketsPageWidgets& packets = Widgets.Packets;
-    for (QComboBox* list : {packets.ManCommandBox, packets.ManParameter1Box,
-                            packets.ManParameter2Box, packets.ManParameter3Box,
-                            packets.AutoCommandBox, packets.AutoParameter1Box,
-                            packets.AutoParameter2Box, packets.AutoParameter3Box}) {
+    for (QComboBox* list :
+         {packets.ManCommandBox, packets.ManParameter1Box, packets.ManParameter2Box,
+          packets.ManParameter3Box, packets.AutoCommandBox, packets.AutoParameter1Box,
+          packets.AutoParameter2Box, packets.AutoParameter3Box}) {
         list->setCurrentIndex(0);
     }
     Composer->AutoCommandBoxChange();
     const TLeftColumnWidgets& left = Widgets.Left;
-    for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox,
-                            left.SemesterComboBox, left.ATDModeComboBox, left.CommsModeComboBox,
-                            left.MessageComboBox}) {
+    for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox, left.SemesterComboBox,
+                            left.ATDModeComboBox, left.CommsModeComboBox, left.MessageComboBox}) {
         list->setCurrentIndex(0);
     }
     GraphScales->ApplyStartScales();

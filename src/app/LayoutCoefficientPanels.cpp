@@ -123,16 +123,16 @@ void TCoefficientPanelWidgets::Build(const TControlPageWidgets& control,
                                   QStringLiteral("H"),
                                   &HOkBtn,
                                   &HCancelBtn});
-    PhiPanel =
-        NewCoefficientPanel(comms.ReceiverPanel, {QStringLiteral("PhiPanel"),
-                                            QRect(216, 108, 185, 97),
-                                            QString(),
-                                            {{QString(), QStringLiteral("phiEdit"), &phiEdit}},
-                                            153,
-                                            QStringLiteral("Phi"),
-                                            &PhiOkBtn,
-                                            &PhiCancelBtn,
-                                            QStringLiteral("Phase shift (\u00B0)")});
+    PhiPanel = NewCoefficientPanel(comms.ReceiverPanel,
+                                   {QStringLiteral("PhiPanel"),
+                                    QRect(216, 108, 185, 97),
+                                    QString(),
+                                    {{QString(), QStringLiteral("phiEdit"), &phiEdit}},
+                                    153,
+                                    QStringLiteral("Phi"),
+                                    &PhiOkBtn,
+                                    &PhiCancelBtn,
+                                    QStringLiteral("Phase shift (\u00B0)")});
 
     PPanel = NewCoefficientPanel(comms.PLLPanel,
                                  {QStringLiteral("PPanel"),

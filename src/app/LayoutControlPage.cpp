@@ -10,12 +10,12 @@
 #include <QSlider>
 
 #include "app/ControlPageWidgets.h"
+#include "app/GraphView.h"
 #include "app/LayoutGraphColumn.h"
 #include "app/LayoutHelpers.h"
 #include "app/diagrams/DiagramKit.h"
 #include "app/diagrams/Diagrams.h"
 #include "app/diagrams/Icons.h"
-#include "app/GraphView.h"
 
 namespace {
 
@@ -116,5 +116,4 @@ void TControlPageWidgets::BuildPositionView(QWidget* ControlTab) {
                      {PositionValuesGroupBox, RefPositionLabel, PositionLabel,
                       PositionScaleGroupBox, RefPositionScaleComboBox, PositionScaleComboBox,
                       PositionTimeScaleGroupBox, PositionXScaleComboBox, PositionGridCheckBox});
-
 }

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "app/Controls.h"
-#include "app/LeftColumnWidgets.h"
 #include "app/LayoutHelpers.h"
+#include "app/LeftColumnWidgets.h"
 #include "app/diagrams/Icons.h"
 
 void TLeftColumnWidgets::Build(QWidget* InfoPanel) {

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "app/PacketsPageWidgets.h"
 #include "app/LayoutHelpers.h"
+#include "app/PacketsPageWidgets.h"
 #include "app/diagrams/Icons.h"
 #include "protocol/PacketText.h"
 

@@ -18,7 +18,7 @@ TLinkLook::TLinkLook(const TFormContext& context) : C(context) {
     connect(&supervisor, &TLinkSupervisor::DetectingShown, this, &TLinkLook::ShowDetecting);
     connect(&supervisor, &TLinkSupervisor::SearchShown, this, &TLinkLook::ShowSearching);
     connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
-    connect(&C.Station.Port, &TCOMPort::StatusShown, this, &TLinkLook::ShowStatus);
+    connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
     QTabWidget* pages = C.W.Frame.PageControl;
     connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
         C.Station.Supervisor.SetActivePage(page);
@@ -55,8 +55,8 @@ void TLinkLook::ShowStatus(const QString& text, const QString& detail) {
 void TLinkLook::ShowDetecting() {
     const TLeftColumnWidgets& left = C.W.Left;
     C.W.Frame.RoverName->setText(QStringLiteral("D   rvik: Detecting"));
-    for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox,
-                            left.SemesterComboBox, left.CommsModeComboBox, left.MessageComboBox}) {
+    for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox, left.SemesterComboBox,
+                            left.CommsModeComboBox, left.MessageComboBox}) {
         list->setCurrentIndex(0);
     }
     C.W.Packets.VersionEdit->setText(QStringLiteral("---"));

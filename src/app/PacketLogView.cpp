@@ -25,9 +25,7 @@ constexpr qint64 MaxFlushIntervalMs = 2000;
 }  // namespace
 
 TPacketLogView::TPacketLogView(const TFormContext& context)
-    : C(context),
-      Model(new TPacketLogModel(C.Station.Log, this)),
-      Flush(new QTimer(this)) {
+    : C(context), Model(new TPacketLogModel(C.Station.Log, this)), Flush(new QTimer(this)) {
     TPacketsPageWidgets& w = C.W.Packets;
     w.ShowLog(Model);
     connect(w.ClearCommsBtn, &QPushButton::clicked, this, &TPacketLogView::ClearCommsBtnClick);

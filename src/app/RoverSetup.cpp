@@ -41,8 +41,7 @@ void TRoverSetupHandlers::Bind() {
     connect(w.MessageComboBox, &QComboBox::activated, this, &H::MessageComboBoxChange);
     connect(w.SemesterComboBox, &QComboBox::activated, this, &H::SemesterComboBoxChange);
     connect(w.ATDModeComboBox, &QComboBox::activated, this, &H::ATDModeComboBoxChange);
-    connect(C.W.Frame.SpecialLabel, &TDblClickLabel::doubleClicked, this,
-            &H::SpecialLabelDblClick);
+    connect(C.W.Frame.SpecialLabel, &TDblClickLabel::doubleClicked, this, &H::SpecialLabelDblClick);
 }
 
 // The replies set the controls from code: a list so set sends nothing, a check box whose state
@@ -77,8 +76,8 @@ bool TRoverSetupHandlers::RoverDetected() const {
 void TRoverSetupHandlers::ShowRoverNumber(int number) {
     QComboBox* names = C.W.Left.RoverNameComboBox;
     SelectItem(names, number);
-    C.W.Frame.RoverName->setText(
-        TitlePrefix + (number < names->count() ? names->itemText(number) : QString::number(number)));
+    C.W.Frame.RoverName->setText(TitlePrefix + (number < names->count() ? names->itemText(number)
+                                                                        : QString::number(number)));
 }
 
 void TRoverSetupHandlers::ShowPacketMode(int parameter1, bool synchronous) {

@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-
 namespace {
 
 // Unicode of the Windows-1252 bytes 0x80..0x9F.

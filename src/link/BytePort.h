@@ -4,6 +4,7 @@
 // tests, or a recorded session played back. Reads and writes never block.
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 
 class TBytePort : public QObject {
@@ -29,4 +30,25 @@ signals:
     void ReadyRead();
     // A read or write failed and closed the port.
     void Failed();
+};
+
+// A byte port that is opened by name, as a serial device is: what the link supervisor
+// searches, greets and reopens.
+class TDevicePort : public TBytePort {
+    Q_OBJECT
+public:
+    using TBytePort::TBytePort;
+
+    // Closes any open device, then opens `name` at `baud` 8N1, reporting each step with
+    // StatusShown. True when open and configured.
+    virtual bool Open(const QString& name, uint32_t baud) = 0;
+    virtual void Close() = 0;
+    // Closes the device for good: an Open in progress (inside a status pump) stops at once.
+    virtual void Release() = 0;
+
+signals:
+    // One "Comms status: ..." text of Open. `detail` tells the whole story where there is more
+    // to say (why a device cannot be opened), else it is empty. While anyone listens, pending
+    // events are processed after each text, so that it shows at once.
+    void StatusShown(const QString& text, const QString& detail);
 };

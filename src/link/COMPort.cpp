@@ -13,7 +13,7 @@
 #include <termios.h>
 #endif
 
-TCOMPort::TCOMPort(QObject* parent) : TBytePort(parent), Port(std::make_unique<QSerialPort>()) {
+TCOMPort::TCOMPort(QObject* parent) : TDevicePort(parent), Port(std::make_unique<QSerialPort>()) {
     // A read or write that fails shows up here, often from the event loop (a hang-up seen by
     // the read notifier). Closing at once also stops the notifier from firing again and again.
     connect(Port.get(), &QSerialPort::errorOccurred, this,
@@ -153,7 +153,7 @@ void TCOMPort::Release() {
 }
 
 bool TCOMPort::ShowStatus(const QString& text, const QString& detail) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&TCOMPort::StatusShown))) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&TDevicePort::StatusShown))) {
         emit StatusShown(text, detail);
         QCoreApplication::processEvents();
     }

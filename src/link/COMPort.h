@@ -12,30 +12,21 @@
 
 class QSerialPort;
 
-class TCOMPort : public TBytePort {
+class TCOMPort : public TDevicePort {
     Q_OBJECT
 public:
     explicit TCOMPort(QObject* parent = nullptr);
     ~TCOMPort() override;
 
-    // Closes any open device, then opens `name` at `baud` 8N1, reporting each step with
-    // StatusShown. True when open and configured.
-    bool Open(const QString& name, uint32_t baud);
-    void Close();
-    // Closes the device for good: an Open in progress (inside a status pump) stops at once.
-    void Release();
+    bool Open(const QString& name, uint32_t baud) override;
+    void Close() override;
+    void Release() override;
 
     bool IsOpen() const override;
     bool Read(uint8_t* byte) override;
     int64_t BytesAvailable() const override;
     void Write(const uint8_t* bytes, uint32_t& length) override;
     uint32_t BytesToWrite() const override;
-
-signals:
-    // One "Comms status: ..." text of Open. `detail` tells the whole story where there is more
-    // to say (why a device cannot be opened), else it is empty. While anyone listens, pending
-    // events are processed after each text, so that it shows at once.
-    void StatusShown(const QString& text, const QString& detail);
 
 private:
     // Shows the text; false when the port was released meanwhile (Open must stop).
@@ -45,7 +36,7 @@ private:
     bool GetState();
     bool SetState(uint32_t baud);
     bool SetTimeouts();
-    void Fail();                  // a read or write failed: close, and tell the owner
+    void Fail();                 // a read or write failed: close, and tell the owner
     bool DeviceHasRoom() const;  // the device would take a byte now
 
     std::unique_ptr<QSerialPort> Port;

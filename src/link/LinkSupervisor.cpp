@@ -2,19 +2,19 @@
 
 #include <QTimer>
 
-#include "link/COMPort.h"
+#include "link/BytePort.h"
 #include "link/PortDiscovery.h"
 #include "protocol/PacketLink.h"
 
 namespace {
 const QString AutoPortName = QStringLiteral("Auto");
 constexpr uint32_t BaudRate = 115200;
-constexpr int SearchInterval = 100;   // ms between ticks until the rover answers
-constexpr int ConnectedInterval = 1;  // ms between ticks once it has, while bytes wait
+constexpr int SearchInterval = 100;      // ms between ticks until the rover answers
+constexpr int ConnectedInterval = 1;     // ms between ticks once it has, while bytes wait
 constexpr uint32_t GreetingWait = 1000;  // ms
 }  // namespace
 
-TLinkSupervisor::TLinkSupervisor(TCOMPort& port, TPacketLink& link, QStringList namedPorts,
+TLinkSupervisor::TLinkSupervisor(TDevicePort& port, TPacketLink& link, QStringList namedPorts,
                                  QObject* parent)
     : QObject(parent),
       Port(port),

@@ -12,7 +12,7 @@
 #include "link/PortNames.h"
 
 class QTimer;
-class TCOMPort;
+class TDevicePort;
 class TPacketLink;
 
 class TLinkSupervisor : public QObject {
@@ -20,7 +20,7 @@ class TLinkSupervisor : public QObject {
 public:
     // Opens ports through `port` and talks through `link`, which must use `port`. `namedPorts`:
     // try exactly these, in this order; empty: search the adapter's ports.
-    TLinkSupervisor(TCOMPort& port, TPacketLink& link, QStringList namedPorts,
+    TLinkSupervisor(TDevicePort& port, TPacketLink& link, QStringList namedPorts,
                     QObject* parent = nullptr);
 
     // The link timer: every 100 ms while searching or greeting, 1 ms once the rover answered.
@@ -68,7 +68,7 @@ private:
     // Bytes arrived or the port failed: a link that waits for the port ticks again.
     void PortActivity();
 
-    TCOMPort& Port;
+    TDevicePort& Port;
     TPacketLink& Link;
     QStringList NamedPorts;
     QTimer* Timer;

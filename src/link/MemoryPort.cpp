@@ -1,7 +1,25 @@
 #include "link/MemoryPort.h"
 
+bool TMemoryPort::Open(const QString& name, uint32_t) {
+    SetOpen(false);
+    if (Released) {
+        return false;
+    }
+    const bool found = Devices.contains(name);
+    SetOpen(found);
+    emit StatusShown(found ? QStringLiteral("Comms status: OK")
+                           : QStringLiteral("Comms status: Waiting for device..."),
+                     {});
+    return found;
+}
+
+void TMemoryPort::Release() {
+    Released = true;
+    SetOpen(false);
+}
+
 void TMemoryPort::Feed(QByteArrayView bytes) {
-    if (!Open || bytes.isEmpty()) {
+    if (!Opened || bytes.isEmpty()) {
         return;
     }
     if (ReadAt == Incoming.size()) {
@@ -24,8 +42,8 @@ void TMemoryPort::SetStalled(bool stalled) {
 }
 
 void TMemoryPort::SetOpen(bool open) {
-    Open = open;
-    if (!Open) {
+    Opened = open;
+    if (!Opened) {
         Incoming.clear();
         ReadAt = 0;
         Waiting.clear();
@@ -33,14 +51,14 @@ void TMemoryPort::SetOpen(bool open) {
 }
 
 void TMemoryPort::Fail() {
-    if (Open) {
+    if (Opened) {
         SetOpen(false);
         emit Failed();
     }
 }
 
 bool TMemoryPort::Read(uint8_t* byte) {
-    if (!Open || ReadAt >= Incoming.size()) {
+    if (!Opened || ReadAt >= Incoming.size()) {
         return false;
     }
     *byte = static_cast<uint8_t>(Incoming[ReadAt++]);
@@ -48,7 +66,7 @@ bool TMemoryPort::Read(uint8_t* byte) {
 }
 
 void TMemoryPort::Write(const uint8_t* bytes, uint32_t& length) {
-    if (!Open) {
+    if (!Opened) {
         return;
     }
     (Stalled ? Waiting : Written).append(reinterpret_cast<const char*>(bytes), qsizetype(length));

@@ -1,18 +1,27 @@
 #pragma once
 
-// A byte port over memory, for tests and the fuzzer: bytes fed to it arrive as from a device,
-// and what is written is kept. It can stall (hold what is written, as a far end that stopped
-// reading) and fail (close, as an unplugged adapter).
+// A device port over memory, for tests and the fuzzer: it opens by the names it is given,
+// bytes fed to it arrive as from a device, and what is written is kept. It can stall (hold what
+// is written, as a far end that stopped reading) and fail (close, as an unplugged adapter).
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringList>
 
 #include "link/BytePort.h"
 
-class TMemoryPort : public TBytePort {
+class TMemoryPort : public TDevicePort {
     Q_OBJECT
 public:
-    explicit TMemoryPort(QObject* parent = nullptr) : TBytePort(parent) {}
+    explicit TMemoryPort(QObject* parent = nullptr) : TDevicePort(parent) {}
+
+    // The names Open succeeds with (none at first).
+    void SetDevices(const QStringList& names) { Devices = names; }
+    // Opens when `name` is one of the devices, showing "Comms status: OK", or else "Comms
+    // status: Waiting for device...". A released port opens nothing.
+    bool Open(const QString& name, uint32_t baud) override;
+    void Close() override { SetOpen(false); }
+    void Release() override;
 
     // Bytes arrive; ReadyRead is emitted at once. Ignored while closed.
     void Feed(QByteArrayView bytes);
@@ -24,14 +33,16 @@ public:
     // Closes the port as a failed read or write does, and emits Failed.
     void Fail();
 
-    bool IsOpen() const override { return Open; }
+    bool IsOpen() const override { return Opened; }
     bool Read(uint8_t* byte) override;
-    int64_t BytesAvailable() const override { return Open ? Incoming.size() - ReadAt : 0; }
+    int64_t BytesAvailable() const override { return Opened ? Incoming.size() - ReadAt : 0; }
     void Write(const uint8_t* bytes, uint32_t& length) override;
     uint32_t BytesToWrite() const override { return uint32_t(Waiting.size()); }
 
 private:
-    bool Open = true;
+    QStringList Devices;
+    bool Released = false;
+    bool Opened = true;
     bool Stalled = false;
     QByteArray Incoming;
     qsizetype ReadAt = 0;

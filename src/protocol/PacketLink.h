@@ -22,8 +22,8 @@ public:
         uint64_t GoodPackets = 0;  // windows that passed their checksum
         uint64_t BadWindows = 0;   // windows that failed it (framing errors)
         uint64_t BytesIn = 0;
-        uint64_t BytesOut = 0;     // bytes handed to the port
-        uint64_t Refused = 0;      // bytes refused because the queue was full
+        uint64_t BytesOut = 0;  // bytes handed to the port
+        uint64_t Refused = 0;   // bytes refused because the queue was full
     };
 
     explicit TPacketLink(TLinkClock& clock, QObject* parent = nullptr);

@@ -20,5 +20,7 @@ struct TReceiveWindow {
     int Test();
     uint8_t Byte(int i) const;  // window byte i, 0 = oldest
     // The five bytes as a packet, oldest first, whatever their checksum.
-    Packet AsPacket() const { return {RxCommand, RxParameter1, RxParameter2, RxParameter3, RxChecksum}; }
+    Packet AsPacket() const {
+        return {RxCommand, RxParameter1, RxParameter2, RxParameter3, RxChecksum};
+    }
 };

@@ -209,7 +209,8 @@ std::string TRoverModel::StoreCoefficients(TCoefficientDialog dialog,
     const TCoefficientRun run = CoefficientsOf(dialog);
     for (int i = 0; i < run.Count && i < int(texts.size()); ++i) {
         const int index = run.First + i;
-        TCoefficientCheck check = CheckCoefficientText(CoefficientTable[size_t(index)], texts[size_t(i)]);
+        TCoefficientCheck check =
+            CheckCoefficientText(CoefficientTable[size_t(index)], texts[size_t(i)]);
         if (check.Value) {
             Coefficients[size_t(index)] = *check.Value;
         } else {
@@ -223,8 +224,8 @@ void TRoverModel::UploadCoefficients(TCoefficientDialog dialog) {
     const TCoefficientRun run = CoefficientsOf(dialog);
     for (int i = run.First; i < run.First + run.Count; ++i) {
         const auto value = static_cast<uint16_t>(Coefficients[size_t(i)]);
-        Link.SendPacket(CoefficientTable[size_t(i)].Command, CoefficientTable[size_t(i)].WriteNumber,
-                        value & 0xFF, value >> 8);
+        Link.SendPacket(CoefficientTable[size_t(i)].Command,
+                        CoefficientTable[size_t(i)].WriteNumber, value & 0xFF, value >> 8);
     }
     SendAutoMode(false);
 }

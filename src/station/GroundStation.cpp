@@ -1,14 +1,16 @@
 #include "station/GroundStation.h"
 
+#include "link/COMPort.h"
 #include "link/LinkClock.h"
 
-TGroundStation::TGroundStation(const TStationOptions& options, QObject* parent)
+TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
     : QObject(parent),
+      Device(options.Port ? std::move(options.Port) : std::make_unique<TCOMPort>()),
       Link(options.Clock != nullptr ? *options.Clock : SystemLinkClock()),
-      Supervisor(Port, Link, options.Ports),
+      Supervisor(*Device, Link, options.Ports),
       Rover(Link),
       Acquisition(Rover, options.Surfaces) {
-    Link.SetPort(&Port);
+    Link.SetPort(Device.get());
     connect(&Supervisor, &TLinkSupervisor::PacketReady, this,
             [this](int page) { DispatchPacket(Link.Status(), Link.Current(), page); });
     connect(&Supervisor, &TLinkSupervisor::GreetingAnswered, this,

@@ -6,9 +6,10 @@
 
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 #include "acquisition/Acquisition.h"
-#include "link/COMPort.h"
+#include "link/BytePort.h"
 #include "link/LinkSupervisor.h"
 #include "protocol/PacketDump.h"
 #include "protocol/PacketLink.h"
@@ -17,15 +18,16 @@
 class TLinkClock;
 
 struct TStationOptions {
-    QStringList Ports;               // try exactly these, in this order; empty: search
-    TChartSurfaces Surfaces;         // the charts' pictures
-    TLinkClock* Clock = nullptr;     // null: the system's
+    QStringList Ports;                  // try exactly these, in this order; empty: search
+    TChartSurfaces Surfaces;            // the charts' pictures
+    TLinkClock* Clock = nullptr;        // null: the system's
+    std::unique_ptr<TDevicePort> Port;  // null: the system's serial ports
 };
 
 class TGroundStation : public QObject {
     Q_OBJECT
 public:
-    explicit TGroundStation(const TStationOptions& options, QObject* parent = nullptr);
+    explicit TGroundStation(TStationOptions options, QObject* parent = nullptr);
     ~TGroundStation() override;
 
     // Hands a complete window to the handlers of `page`: telemetry to the motion handler on
@@ -37,7 +39,13 @@ public:
     // The link stops for good; the serial device is freed at once.
     void Release();
 
-    TCOMPort Port;
+    // The device the link goes through.
+    TDevicePort& Port() { return *Device; }
+
+private:
+    std::unique_ptr<TDevicePort> Device;
+
+public:
     TPacketLink Link;
     TLinkSupervisor Supervisor;
     TRoverModel Rover;

@@ -45,9 +45,9 @@ TEST(MemoLines, TypedTextWithoutAFinalBreakCountsAsALine) {
 }
 
 TEST(MemoLines, TypedTextReadsBackAsTyped) {
-    for (const QString& typed : {QString(), QStringLiteral("x"), QStringLiteral("1,1\n"),
-                                 QStringLiteral("1,1\n\n"), QStringLiteral("\n"),
-                                 QStringLiteral("a\n\nb")}) {
+    for (const QString& typed :
+         {QString(), QStringLiteral("x"), QStringLiteral("1,1\n"), QStringLiteral("1,1\n\n"),
+          QStringLiteral("\n"), QStringLiteral("a\n\nb")}) {
         TMemoLines memo;
         memo.SetText(typed);
         EXPECT_EQ(memo.Text(), typed) << typed.toStdString();

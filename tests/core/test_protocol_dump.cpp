@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "protocol/PacketDump.h"
 #include "files/WholeFile.h"
+#include "protocol/PacketDump.h"
 
 namespace {
 

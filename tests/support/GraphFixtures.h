@@ -7,7 +7,6 @@
 #include "graph/GraphSurface.h"
 #include "graph/ImageSurface.h"
 
-
 struct TLinesMemo : TGraphMemo {
     QStringList Lines;
 

@@ -16,8 +16,8 @@
 
 #include "acquisition/CsvFile.h"
 #include "app/Controls.h"
-#include "graph/MyGraph.h"
 #include "files/AnsiText.h"
+#include "graph/MyGraph.h"
 #include "protocol/PacketText.h"
 #include "sim/RoverHost.h"
 #include "support/RoverLink.h"
@@ -212,8 +212,7 @@ TEST(AcquisitionWithTheSimulatedRover, BothGraphsMoveAndTheSavedFileHoldsInteger
     QTest::mouseClick(f.AcquisitionStartBtn, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] {
         return f.VelocityGraph->WriteIndex != velocityIndex &&
-               f.PositionGraph->WriteIndex != positionIndex &&
-               f.Memo->Text().count('\n') >= 20;
+               f.PositionGraph->WriteIndex != positionIndex && f.Memo->Text().count('\n') >= 20;
     }));
     QTest::mouseClick(f.AcquisitionStopBtn, Qt::LeftButton);
     ASSERT_TRUE(

@@ -494,8 +494,11 @@ TEST(CoefficientReadBack, UnusedNumbersChangeNothing) {
         EXPECT_EQ(EditOf(form, row.Mirror)->text(), "typed") << row.Mirror;
     }
     for (int16_t mirror :
-         {form.Mirror("b0"), form.Mirror("b1"), form.Mirror("a1"), form.Mirror("d0"), form.Mirror("d1"), form.Mirror("c1"), form.Mirror("f0"), form.Mirror("f1"), form.Mirror("e1"), form.Mirror("h0"),
-          form.Mirror("h1"), form.Mirror("g1"), form.Mirror("phi"), form.Mirror("r10"), form.Mirror("r11"), form.Mirror("r12"), form.Mirror("r20"), form.Mirror("r21"), form.Mirror("r22")}) {
+         {form.Mirror("b0"), form.Mirror("b1"), form.Mirror("a1"), form.Mirror("d0"),
+          form.Mirror("d1"), form.Mirror("c1"), form.Mirror("f0"), form.Mirror("f1"),
+          form.Mirror("e1"), form.Mirror("h0"), form.Mirror("h1"), form.Mirror("g1"),
+          form.Mirror("phi"), form.Mirror("r10"), form.Mirror("r11"), form.Mirror("r12"),
+          form.Mirror("r20"), form.Mirror("r21"), form.Mirror("r22")}) {
         EXPECT_EQ(mirror, 0);
     }
 }

@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include "graph/GraphScaleRules.h"
 #include "app/GraphView.h"
+#include "graph/GraphScaleRules.h"
 #include "graph/MyGraph.h"
 #include "support/WindowFixture.h"
 

@@ -203,7 +203,8 @@ TEST(LinkGreeting, AnyCompleteAnswerDetectsTheRover) {
         // One unanswered greeting first: the answer must bring the pages back.
         ASSERT_TRUE(WaitUntil([&] { return ShowsDetectingLook(*form); }, Patience)) << c.Case;
         answer = true;
-        ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience)) << c.Case;
+        ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience))
+            << c.Case;
         EXPECT_EQ(form->ReceiveTimer->interval(), 1) << c.Case;
         EXPECT_TRUE(ShowsPortOpenLook(*form)) << c.Case;
         EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + Name(peer)) << c.Case;

@@ -161,7 +161,8 @@ TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
 TEST_F(PacketsPage, DumpOfAnEmptyOrClearedListIsAnEmptyFile) {
     EXPECT_EQ(Dump(Dir.filePath("empty.csv")), QByteArray());
     Log(1, {0x04, 0, 0, 0, 0x04});
-    Form().Receive(Packet::Make(0x04, 0, 0, 0), 2, 2);  // logged, not yet shown: cleared all the same
+    Form().Receive(Packet::Make(0x04, 0, 0, 0), 2,
+                   2);  // logged, not yet shown: cleared all the same
     Click(Form().ClearCommsBtn);
     EXPECT_EQ(Form().PacketList->model()->rowCount(), 0);
     EXPECT_EQ(Dump(Dir.filePath("cleared.csv")), QByteArray());
@@ -270,8 +271,7 @@ TEST_F(PacketsPage, WindowStartsWithTheFirstCatalogueEntryLocked) {
 }
 
 // The pages a window shows after `keys` are pressed in its Control page, in order.
-std::vector<QWidget*> PagesAfterKeys(TFormProbe& form,
-                                     const std::vector<QKeyCombination>& keys) {
+std::vector<QWidget*> PagesAfterKeys(TFormProbe& form, const std::vector<QKeyCombination>& keys) {
     form.PageControl->show();
     form.PageControl->setCurrentIndex(0);
     QApplication::setActiveWindow(&form.Form);

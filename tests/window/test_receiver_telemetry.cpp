@@ -127,9 +127,7 @@ struct TReceiverWindow {
         }
         ASSERT_EQ(box->isChecked(), ticked);
     }
-    QStringList MemoLines() {
-        return form->Memo->Text().split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList MemoLines() { return form->Memo->Text().split('\n', Qt::SkipEmptyParts); }
 
     TWindowUnderTest form;
 };
@@ -154,9 +152,12 @@ TEST(ReceiverTelemetry, ChannelPacketsShowTheAmplitudeAndKeepTheCorrectedPhase) 
         w.Telemetry(0x43, c.Channel, c.I, c.Q);
         const bool one = c.Channel == 1;
         EXPECT_EQ(one ? form.Rover.Channel(1).InPhase : form.Rover.Channel(2).InPhase, int8_t(c.I));
-        EXPECT_EQ(one ? form.Rover.Channel(1).Quadrature : form.Rover.Channel(2).Quadrature, int8_t(c.Q));
-        EXPECT_EQ(one ? form.Rover.Channel(1).Amplitude : form.Rover.Channel(2).Amplitude, c.Amplitude);
-        EXPECT_DOUBLE_EQ(one ? form.Rover.Channel(1).Phase : form.Rover.Channel(2).Phase, c.RawPhase + HalfPi);
+        EXPECT_EQ(one ? form.Rover.Channel(1).Quadrature : form.Rover.Channel(2).Quadrature,
+                  int8_t(c.Q));
+        EXPECT_EQ(one ? form.Rover.Channel(1).Amplitude : form.Rover.Channel(2).Amplitude,
+                  c.Amplitude);
+        EXPECT_DOUBLE_EQ(one ? form.Rover.Channel(1).Phase : form.Rover.Channel(2).Phase,
+                         c.RawPhase + HalfPi);
         EXPECT_EQ((one ? form.CommsA1Label : form.CommsA2Label)->text(),
                   QString::number(c.Amplitude));
         EXPECT_EQ((one ? form.CommsA2Label : form.CommsA1Label)->text(), "0") << "other channel";
@@ -172,8 +173,10 @@ TEST(ReceiverTelemetry, ThePhaseIsCorrectedWithTheFrequencyLastReported) {
     w.Telemetry(0x43, 1, 3, 4);
     w.Telemetry(0x43, 2, 3, 4);
     const double raw = std::atan2(4.0, 3.0);
-    EXPECT_DOUBLE_EQ(form.Rover.Channel(1).Phase, raw - (125 * 12.566370614359172 * 0.00008 - HalfPi));
-    EXPECT_DOUBLE_EQ(form.Rover.Channel(2).Phase, raw - (-200 * 12.566370614359172 * 0.00008 - HalfPi));
+    EXPECT_DOUBLE_EQ(form.Rover.Channel(1).Phase,
+                     raw - (125 * 12.566370614359172 * 0.00008 - HalfPi));
+    EXPECT_DOUBLE_EQ(form.Rover.Channel(2).Phase,
+                     raw - (-200 * 12.566370614359172 * 0.00008 - HalfPi));
 }
 
 TEST(ReceiverTelemetry, OtherPacketsChangeNoValue) {
@@ -266,8 +269,9 @@ TEST(CommsGraph, SmallerXScalesKeepTheLastPairsAndRotateTheFrame) {
         w.Tick(form.CommsGraphCheckBox, true);
         w.ChooseInList(form.CommsXScaleComboBox, c.ListIndex);  // redraws
         ASSERT_EQ(form.Scales.CommsPointCount, c.Points);
-        const auto frame = SynthesizeCommsFrame(3, {125, form.Rover.Channel(1).Amplitude, form.Rover.Channel(1).Phase},
-                                                {200, form.Rover.Channel(2).Amplitude, form.Rover.Channel(2).Phase});
+        const auto frame = SynthesizeCommsFrame(
+            3, {125, form.Rover.Channel(1).Amplitude, form.Rover.Channel(1).Phase},
+            {200, form.Rover.Channel(2).Amplitude, form.Rover.Channel(2).Phase});
         const int n = c.Points;
         int start = graph.WriteIndex;  // where the next redraw writes pair 0
         for (int redraw = 0; redraw < 3; ++redraw) {
@@ -322,7 +326,9 @@ TEST(CommsWithTheRover, TheRightPhaseShiftLinesTheRebuiltWavesUpWithTheMessages)
     QTest::mouseClick(form.CommsGraphCheckBox, Qt::LeftButton, {},
                       QPoint(6, form.CommsGraphCheckBox->height() / 2));
     ASSERT_TRUE(form.CommsGraphCheckBox->isChecked());
-    ASSERT_TRUE(WaitUntil([&] { return form.Rover.Channel(1).Frequency == 125 && form.Rover.Channel(2).Frequency == 200; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return form.Rover.Channel(1).Frequency == 125 && form.Rover.Channel(2).Frequency == 200;
+    }));
     EXPECT_EQ(form.Commsf1Label->text(), "125");
 
     // At power-up the phase shift is 0 and the rebuilt waves lag the messages by 40 degrees.

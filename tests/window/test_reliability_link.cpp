@@ -73,8 +73,7 @@ struct TAcquiringAtFullRate {
         QTest::mouseClick(f.AcquisitionStartBtn, Qt::LeftButton);
         const int start = f.PositionGraph->WriteIndex;
         QObject::connect(&Fed, &QTimer::timeout, [this, &f, start, action] {
-            if (f.PositionGraph->WriteIndex != start &&
-                f.Memo->Text().count('\n') >= 20) {
+            if (f.PositionGraph->WriteIndex != start && f.Memo->Text().count('\n') >= 20) {
                 Fed.stop();
                 InsideTheNextTick(f, action);
             }

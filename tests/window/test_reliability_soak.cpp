@@ -201,7 +201,8 @@ TMemory MeasureMemory() {
 }
 
 bool ShowsTheRover(TFormProbe& f) {
-    return f.Supervisor.RoverDetected() && !f.PageControl->isHidden() && f.DetectingProgressBar->isHidden();
+    return f.Supervisor.RoverDetected() && !f.PageControl->isHidden() &&
+           f.DetectingProgressBar->isHidden();
 }
 
 }  // namespace
@@ -257,7 +258,8 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
     Clock::duration slowestReturn{};
     for (int connection = 0; connection < HangUps; ++connection) {
         SCOPED_TRACE("connection " + std::to_string(connection));
-        ASSERT_TRUE(WaitUntil([&] { return !f.Supervisor.PortOpen(); }, 20s)) << "the hang-up is noticed";
+        ASSERT_TRUE(WaitUntil([&] { return !f.Supervisor.PortOpen(); }, 20s))
+            << "the hang-up is noticed";
         // The line is down: this connection's log is complete, the next one not yet begun.
         if (pageOf[connection] == PacketsPage) {
             QTest::mouseClick(f.DumpBtn, Qt::LeftButton);

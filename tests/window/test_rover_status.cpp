@@ -30,13 +30,14 @@ QString Snapshot(Form& f) {
                             f.ATDModeComboBox, f.CommsModeComboBox, f.MessageComboBox}) {
         parts << QString::number(list->currentIndex());
     }
-    for (bool flag : {f.PWMCheckBox->isChecked(), f.AutoModeCheckBox->isChecked(),
-                      f.AcquisitionStartBtn->isHidden(), f.AcquisitionStopBtn->isHidden(),
-                      f.SaveAcquisitionBtn->isEnabled(), f.Rover.SynchronousMode(), f.Supervisor.RoverDetected(),
-                      InFrontOf(f.PositionStopBtn, f.PositionStartBtn),
-                      InFrontOf(f.VelocityStopBtn, f.VelocityStartBtn),
-                      InFrontOf(f.PositionGroupBox, f.VelocityGroupBox),
-                      InFrontOf(f.DefaultPanel, f.PositionGroupBox)}) {
+    for (bool flag :
+         {f.PWMCheckBox->isChecked(), f.AutoModeCheckBox->isChecked(),
+          f.AcquisitionStartBtn->isHidden(), f.AcquisitionStopBtn->isHidden(),
+          f.SaveAcquisitionBtn->isEnabled(), f.Rover.SynchronousMode(),
+          f.Supervisor.RoverDetected(), InFrontOf(f.PositionStopBtn, f.PositionStartBtn),
+          InFrontOf(f.VelocityStopBtn, f.VelocityStartBtn),
+          InFrontOf(f.PositionGroupBox, f.VelocityGroupBox),
+          InFrontOf(f.DefaultPanel, f.PositionGroupBox)}) {
         parts << (flag ? "1" : "0");
     }
     return parts.join('|');

@@ -39,7 +39,7 @@ struct TFormProbe : TFrameWidgets,
           Supervisor(Station.Supervisor),
           Rover(Station.Rover),
           Acquisition(Station.Acquisition),
-          ComPort(&Station.Port),
+          ComPort(&Station.Port()),
           ReceiveTimer(Station.Supervisor.ReceiveTimer()),
           VelocityGraph(&Acquisition.VelocityGraph()),
           PositionGraph(&Acquisition.PositionGraph()),
@@ -87,7 +87,7 @@ struct TFormProbe : TFrameWidgets,
     TLinkSupervisor& Supervisor;
     TRoverModel& Rover;
     TAcquisition& Acquisition;
-    TCOMPort* ComPort;
+    TDevicePort* ComPort;
     QTimer* ReceiveTimer;
     TMyGraph* VelocityGraph;
     TMyGraph* PositionGraph;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/Pty.h"
 #include "WindowFixture.h"
 #include "link/COMPort.h"
+#include "support/Pty.h"
 
 struct TProtocolRig {
     explicit TProtocolRig(TFormOptions options = {}) : Window(std::move(options)) {

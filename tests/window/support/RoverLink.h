@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/Pty.h"
 #include "WindowFixture.h"
 #include "protocol/Packet.h"
+#include "support/Pty.h"
 
 struct TRoverLink {
     // Stops the link timer (the test drives the link) and opens the port on a pty. A pty whose
