@@ -8,6 +8,8 @@
 
 #include "app/FormContext.h"
 
+struct TFormProbe;
+
 class TGraphScaleHandlers : public QObject {
     Q_OBJECT
 public:
@@ -27,11 +29,12 @@ public:
     void Comms1ScaleComboBoxChange();
     void Comms2ScaleComboBoxChange();
 
+private:
+    friend struct TFormProbe;
+
+    TFormContext C;
     // The values the lists last applied.
     double VelocityRefScale = 0, VelocityScale = 0, PositionRefScale = 0, PositionScale = 0;
     double Comms1Scale = 0, Comms2Scale = 0;
     int32_t VelocityPointCount = 0, PositionPointCount = 0, CommsPointCount = 0;
-
-private:
-    TFormContext C;
 };

@@ -13,15 +13,6 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::optional<int> FindCoefficientByName(std::string_view name) {
-    for (int i = 0; i < CoefficientCount; ++i) {
-        if (name == CoefficientTable[i].Mirror) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 TCoefficientSetRead Fault(std::string message) {
     return {std::nullopt, std::move(message)};
 }

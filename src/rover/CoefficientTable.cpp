@@ -52,6 +52,15 @@ TCoefficientRun CoefficientsOf(TCoefficientDialog dialog) {
     return run;
 }
 
+std::optional<int> FindCoefficientByName(std::string_view name) {
+    for (int i = 0; i < CoefficientCount; ++i) {
+        if (name == CoefficientTable[i].Mirror) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<int> FindCoefficientByRead(uint8_t command, uint8_t parameter1) {
     for (int i = 0; i < CoefficientCount; ++i) {
         if (CoefficientTable[i].Command == command &&

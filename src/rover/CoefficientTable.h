@@ -38,6 +38,9 @@ struct TCoefficientRun {
 };
 TCoefficientRun CoefficientsOf(TCoefficientDialog dialog);
 
+// The coefficient whose mirror is named `name` ("b0" ... "r22"); nothing for other names.
+std::optional<int> FindCoefficientByName(std::string_view name);
+
 // The coefficient that answers a read with this command key (bit 7 already removed) and
 // parameter 1; nothing for numbers no coefficient reads with.
 std::optional<int> FindCoefficientByRead(uint8_t command, uint8_t parameter1);

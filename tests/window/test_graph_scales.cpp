@@ -41,15 +41,15 @@ struct GraphScaleLists : ::testing::Test {
 };
 
 TEST_F(GraphScaleLists, StartUpGivesEachGraphItsDefaultScales) {
-    EXPECT_EQ(Window->Scales.VelocityPointCount, 251);
-    EXPECT_EQ(Window->Scales.VelocityRefScale, 128);
-    EXPECT_EQ(Window->Scales.VelocityScale, 128);
-    EXPECT_EQ(Window->Scales.PositionPointCount, 251);
-    EXPECT_EQ(Window->Scales.PositionRefScale, 2048);
-    EXPECT_EQ(Window->Scales.PositionScale, 2048);
-    EXPECT_EQ(Window->Scales.CommsPointCount, 251);
-    EXPECT_EQ(Window->Scales.Comms1Scale, 32);
-    EXPECT_EQ(Window->Scales.Comms2Scale, 32);
+    EXPECT_EQ(Window->VelocityPointCount, 251);
+    EXPECT_EQ(Window->VelocityRefScale, 128);
+    EXPECT_EQ(Window->VelocityScale, 128);
+    EXPECT_EQ(Window->PositionPointCount, 251);
+    EXPECT_EQ(Window->PositionRefScale, 2048);
+    EXPECT_EQ(Window->PositionScale, 2048);
+    EXPECT_EQ(Window->CommsPointCount, 251);
+    EXPECT_EQ(Window->Comms1Scale, 32);
+    EXPECT_EQ(Window->Comms2Scale, 32);
 
     const struct {
         TMyGraph* Graph;
@@ -77,22 +77,22 @@ TEST_F(GraphScaleLists, StartUpGivesEachGraphItsDefaultScales) {
 TEST_F(GraphScaleLists, YListsSetTheirTraceScaleFromTheIndex) {
     const struct {
         QComboBox* List;
-        double* Field;
+        const double* Field;
         TMyGraph* Graph;
         int Trace;
         int Index;
         double Scale;
     } cases[] = {
-        {Window->RefVelocityScaleComboBox, &Window->Scales.VelocityRefScale, Window->VelocityGraph,
+        {Window->RefVelocityScaleComboBox, &Window->VelocityRefScale, Window->VelocityGraph,
          1, 0, 4},
-        {Window->VelocityScaleComboBox, &Window->Scales.VelocityScale, Window->VelocityGraph, 2, 3,
+        {Window->VelocityScaleComboBox, &Window->VelocityScale, Window->VelocityGraph, 2, 3,
          32},
-        {Window->RefPositionScaleComboBox, &Window->Scales.PositionRefScale, Window->PositionGraph,
+        {Window->RefPositionScaleComboBox, &Window->PositionRefScale, Window->PositionGraph,
          1, 11, 8192},
-        {Window->PositionScaleComboBox, &Window->Scales.PositionScale, Window->PositionGraph, 2, 0,
+        {Window->PositionScaleComboBox, &Window->PositionScale, Window->PositionGraph, 2, 0,
          4},
-        {Window->Comms1ScaleComboBox, &Window->Scales.Comms1Scale, Window->CommsGraph, 1, 11, 8192},
-        {Window->Comms2ScaleComboBox, &Window->Scales.Comms2Scale, Window->CommsGraph, 2, 6, 256},
+        {Window->Comms1ScaleComboBox, &Window->Comms1Scale, Window->CommsGraph, 1, 11, 8192},
+        {Window->Comms2ScaleComboBox, &Window->Comms2Scale, Window->CommsGraph, 2, 6, 256},
     };
     for (const auto& c : cases) {
         Choose(c.List, c.Index);
@@ -105,12 +105,12 @@ TEST_F(GraphScaleLists, YListsSetTheirTraceScaleFromTheIndex) {
 TEST_F(GraphScaleLists, XListsSetThePointCountAndEmptyTheAcquisitionMemo) {
     const struct {
         QComboBox* List;
-        int32_t* Field;
+        const int32_t* Field;
         TMyGraph* Graph;
     } lists[] = {
-        {Window->VelocityXScaleComboBox, &Window->Scales.VelocityPointCount, Window->VelocityGraph},
-        {Window->PositionXScaleComboBox, &Window->Scales.PositionPointCount, Window->PositionGraph},
-        {Window->CommsXScaleComboBox, &Window->Scales.CommsPointCount, Window->CommsGraph}};
+        {Window->VelocityXScaleComboBox, &Window->VelocityPointCount, Window->VelocityGraph},
+        {Window->PositionXScaleComboBox, &Window->PositionPointCount, Window->PositionGraph},
+        {Window->CommsXScaleComboBox, &Window->CommsPointCount, Window->CommsGraph}};
     const std::pair<int, int> points[] = {{0, 63}, {1, 126}, {2, 251}};
     for (const auto& l : lists) {
         for (const auto& [index, count] : points) {

@@ -268,7 +268,7 @@ TEST(CommsGraph, SmallerXScalesKeepTheLastPairsAndRotateTheFrame) {
         w.Telemetry(0x43, 2, 0xE0, 0x10);
         w.Tick(form.CommsGraphCheckBox, true);
         w.ChooseInList(form.CommsXScaleComboBox, c.ListIndex);  // redraws
-        ASSERT_EQ(form.Scales.CommsPointCount, c.Points);
+        ASSERT_EQ(form.CommsPointCount, c.Points);
         const auto frame = SynthesizeCommsFrame(
             3, {125, form.Rover.Channel(1).Amplitude, form.Rover.Channel(1).Phase},
             {200, form.Rover.Channel(2).Amplitude, form.Rover.Channel(2).Phase});

@@ -53,7 +53,16 @@ struct TFormProbe : TFrameWidgets,
           AcquisitionControls(*form.Acquisition),
           Composer(*form.Composer),
           PacketLog(*form.PacketLog),
-          Boxes(*form.PacketBoxes) {}
+          Boxes(*form.PacketBoxes),
+          VelocityRefScale(form.GraphScales->VelocityRefScale),
+          VelocityScale(form.GraphScales->VelocityScale),
+          PositionRefScale(form.GraphScales->PositionRefScale),
+          PositionScale(form.GraphScales->PositionScale),
+          Comms1Scale(form.GraphScales->Comms1Scale),
+          Comms2Scale(form.GraphScales->Comms2Scale),
+          VelocityPointCount(form.GraphScales->VelocityPointCount),
+          PositionPointCount(form.GraphScales->PositionPointCount),
+          CommsPointCount(form.GraphScales->CommsPointCount) {}
 
     // The window's own operations.
     void SendPacket(int c, int p1, int p2, int p3) { Form.SendPacket(c, p1, p2, p3); }
@@ -67,13 +76,9 @@ struct TFormProbe : TFrameWidgets,
 
     // The coefficient mirror named `name` ("b0" ... "r22").
     int16_t Mirror(std::string_view name) const {
-        for (int i = 0; i < CoefficientCount; ++i) {
-            if (name == CoefficientTable[size_t(i)].Mirror) {
-                return Rover.Coefficient(i);
-            }
-        }
-        ADD_FAILURE() << "no coefficient " << name;
-        return 0;
+        const std::optional<int> index = FindCoefficientByName(name);
+        EXPECT_TRUE(index.has_value()) << "no coefficient " << name;
+        return index ? Rover.Coefficient(*index) : 0;
     }
 
     // Hands `packet` to the handlers of `page` as the link does with a window of `status`.
@@ -102,4 +107,14 @@ struct TFormProbe : TFrameWidgets,
     TComposerHandlers& Composer;
     TPacketLogView& PacketLog;
     TPacketBoxes& Boxes;
+    // The values the graph scale lists last applied.
+    const double& VelocityRefScale;
+    const double& VelocityScale;
+    const double& PositionRefScale;
+    const double& PositionScale;
+    const double& Comms1Scale;
+    const double& Comms2Scale;
+    const int32_t& VelocityPointCount;
+    const int32_t& PositionPointCount;
+    const int32_t& CommsPointCount;
 };
