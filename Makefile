@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build run test test-asan package bench fuzz fuzz-corpus format clean
+.PHONY: setup build run test test-asan package bench fuzz fuzz-corpus format format-check clean
 
 setup:
 	@bash scripts/setup.sh
@@ -56,6 +56,10 @@ fuzz-corpus: setup $(FUZZ_BUILD)/build.ninja
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails on any file that differs from the repository's .clang-format, naming it.
+format-check: setup
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -10,7 +10,7 @@ packages=(
     cmake ninja-build g++ make pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev llvm
+    clang clang-format libclang-rt-14-dev llvm
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick
     dpkg-dev file desktop-file-utils appstream man-db groff-base

@@ -83,14 +83,12 @@ TEST_F(GraphScaleLists, YListsSetTheirTraceScaleFromTheIndex) {
         int Index;
         double Scale;
     } cases[] = {
-        {Window->RefVelocityScaleComboBox, &Window->VelocityRefScale, Window->VelocityGraph,
-         1, 0, 4},
-        {Window->VelocityScaleComboBox, &Window->VelocityScale, Window->VelocityGraph, 2, 3,
-         32},
-        {Window->RefPositionScaleComboBox, &Window->PositionRefScale, Window->PositionGraph,
-         1, 11, 8192},
-        {Window->PositionScaleComboBox, &Window->PositionScale, Window->PositionGraph, 2, 0,
+        {Window->RefVelocityScaleComboBox, &Window->VelocityRefScale, Window->VelocityGraph, 1, 0,
          4},
+        {Window->VelocityScaleComboBox, &Window->VelocityScale, Window->VelocityGraph, 2, 3, 32},
+        {Window->RefPositionScaleComboBox, &Window->PositionRefScale, Window->PositionGraph, 1, 11,
+         8192},
+        {Window->PositionScaleComboBox, &Window->PositionScale, Window->PositionGraph, 2, 0, 4},
         {Window->Comms1ScaleComboBox, &Window->Comms1Scale, Window->CommsGraph, 1, 11, 8192},
         {Window->Comms2ScaleComboBox, &Window->Comms2Scale, Window->CommsGraph, 2, 6, 256},
     };
