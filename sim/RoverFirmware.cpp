@@ -18,6 +18,9 @@ bool IsQuery(const Packet& p, char first, char second) {
 TRoverFirmware::TRoverFirmware(const TRoverSimOptions& options)
     : Options(options), Receiver(options.Seed), RoverNumber(options.RoverNumber) {
     Drive.SetControlMode(options.ControlMode);
+    if (options.MotorsOn) {
+        Drive.SetMotors(true, 512);
+    }
     Eeprom.fill(0xFF);
 }
 

@@ -33,4 +33,5 @@ struct TRoverSimOptions {
     // State at power-up.
     uint8_t RoverNumber = 1;  // "Tarnby"
     uint8_t ControlMode = 3;  // Position
+    bool MotorsOn = false;    // the motors run from the start, at the default pulse width
 };

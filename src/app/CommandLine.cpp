@@ -34,7 +34,32 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     const QCommandLineOption simulateOption(
         QStringLiteral("simulate"),
         QStringLiteral("Start a simulated rover on a pseudo-terminal and connect to it."));
-    parser.addOptions({packetsOption, portOption, simulateOption});
+    const QCommandLineOption recordOption(
+        QStringLiteral("record"),
+        QStringLiteral("Record every byte read from and written to the port in this file."),
+        QStringLiteral("file"));
+    const QCommandLineOption recordCsvOption(
+        QStringLiteral("record-csv"),
+        QStringLiteral("Record the rover's telemetry in this CSV file."), QStringLiteral("file"));
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay"),
+        QStringLiteral("Play a recorded session instead of talking to the rover."),
+        QStringLiteral("file"));
+    const QCommandLineOption speedOption(
+        QStringLiteral("speed"),
+        QStringLiteral("Play the replay this many times faster than recorded (default 1)."),
+        QStringLiteral("x"));
+    const QCommandLineOption headlessOption(
+        QStringLiteral("headless"),
+        QStringLiteral("Run without a window: find the rover, start an acquisition and record; "
+                       "with --replay, convert the session to telemetry CSV."));
+    const QCommandLineOption secondsOption(
+        QStringLiteral("seconds"),
+        QStringLiteral("Without a window, stop after this many seconds (default: on SIGINT or "
+                       "SIGTERM)."),
+        QStringLiteral("n"));
+    parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
+                       replayOption, speedOption, headlessOption, secondsOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         Refuse(parser.errorText());
     }
@@ -47,10 +72,37 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) {
         parser.showVersion();
     }
-
     TCommandLine commandLine;
     commandLine.ShowPacketsTab = parser.isSet(packetsOption);
     commandLine.Ports = parser.values(portOption);
     commandLine.Simulate = parser.isSet(simulateOption);
+    commandLine.SessionFile = parser.value(recordOption);
+    commandLine.TelemetryFile = parser.value(recordCsvOption);
+    commandLine.ReplayFile = parser.value(replayOption);
+    commandLine.Headless = parser.isSet(headlessOption);
+    if (parser.isSet(speedOption)) {
+        bool number = false;
+        commandLine.Speed = parser.value(speedOption).toDouble(&number);
+        if (!number || !(commandLine.Speed > 0)) {
+            Refuse(QStringLiteral("--speed needs a number above 0."));
+        }
+        if (commandLine.ReplayFile.isEmpty()) {
+            Refuse(QStringLiteral("--speed needs --replay."));
+        }
+    }
+    if (parser.isSet(secondsOption)) {
+        bool number = false;
+        commandLine.Seconds = parser.value(secondsOption).toDouble(&number);
+        if (!number || !(commandLine.Seconds > 0)) {
+            Refuse(QStringLiteral("--seconds needs a number above 0."));
+        }
+        if (!commandLine.Headless) {
+            Refuse(QStringLiteral("--seconds needs --headless."));
+        }
+    }
+    if (!commandLine.ReplayFile.isEmpty() &&
+        (commandLine.Simulate || !commandLine.Ports.isEmpty())) {
+        Refuse(QStringLiteral("--replay plays a recorded session: no --port or --simulate."));
+    }
     return commandLine;
 }

@@ -9,6 +9,12 @@ struct TCommandLine {
     bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
     QStringList Ports;            // --port NAME...: try exactly these, in this order
     bool Simulate = false;        // --simulate: a simulated rover on a pseudo-terminal
+    QString SessionFile;          // --record FILE: every byte read and written
+    QString TelemetryFile;        // --record-csv FILE: the telemetry as CSV
+    QString ReplayFile;           // --replay FILE: a recorded session instead of the rover
+    double Speed = 1;             // --speed X: the replay's pace
+    bool Headless = false;        // --headless: no window
+    double Seconds = 0;           // --seconds N: a run without a window stops after N s
 };
 
 // Reads the options. Prints the help or the version to standard output and exits 0, or an

@@ -19,7 +19,9 @@
 #include "app/PacketBoxes.h"
 #include "app/PacketLogView.h"
 #include "app/ReceiverControls.h"
+#include "app/RecordingControls.h"
 #include "app/RoverSetup.h"
+#include "link/ReplayPort.h"
 #include "station/GroundStation.h"
 
 namespace {
@@ -69,6 +71,13 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
 
     TStationOptions stationOptions;
     stationOptions.Ports = Options.Ports;
+    if (!Options.ReplayFile.isEmpty()) {
+        auto replay = std::make_unique<TReplayPort>(Options.ReplayFile, Options.Speed);
+        QString error;
+        replay->Load(error);  // a session that cannot be read plays nothing
+        stationOptions.Port = std::move(replay);
+        stationOptions.Ports = {Options.ReplayFile};
+    }
     stationOptions.Surfaces = {Widgets.Control.VelocityImage, Widgets.Control.PositionImage,
                                Widgets.Comms.CommsImage};
     Station = std::make_unique<TGroundStation>(std::move(stationOptions));
@@ -84,6 +93,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Acquisition = std::make_unique<TAcquisitionHandlers>(context);
     Composer = std::make_unique<TComposerHandlers>(context, *PacketBoxes);
     PacketLog = std::make_unique<TPacketLogView>(context);
+    Recording = std::make_unique<TRecordingHandlers>(context);
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);
     connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,
@@ -103,6 +113,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
         list->setCurrentIndex(0);
     }
     GraphScales->ApplyStartScales();
+    Recording->StartFromCommandLine(Options.SessionFile, Options.TelemetryFile);
 
     Station->Supervisor.Start();
 }

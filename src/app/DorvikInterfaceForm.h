@@ -22,6 +22,7 @@ class TMotionHandlers;
 class TPacketBoxes;
 class TPacketLogView;
 class TReceiverHandlers;
+class TRecordingHandlers;
 class TRoverSetupHandlers;
 struct TFormProbe;
 
@@ -29,6 +30,10 @@ struct TFormProbe;
 struct TFormOptions {
     bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
     QStringList Ports;            // --port NAME...: try exactly these, in this order
+    QString SessionFile;          // --record: recorded from the start
+    QString TelemetryFile;        // --record-csv: recorded from the start
+    QString ReplayFile;           // --replay: a recorded session in place of the rover
+    double Speed = 1;             // --speed: the replay's pace
     TDialogs* Dialogs = nullptr;  // modal boxes and the save dialog; null: the real ones
 };
 
@@ -75,4 +80,5 @@ private:
     std::unique_ptr<TAcquisitionHandlers> Acquisition;
     std::unique_ptr<TComposerHandlers> Composer;
     std::unique_ptr<TPacketLogView> PacketLog;
+    std::unique_ptr<TRecordingHandlers> Recording;
 };

@@ -27,6 +27,10 @@ struct TFrameWidgets {
 
     QMenuBar* MainMenu = nullptr;
     QMenu* MenuFile = nullptr;
+    QAction* FileRecordSession = nullptr;
+    QAction* FileStopRecording = nullptr;
+    QAction* FileRecordTelemetry = nullptr;
+    QAction* FileStopTelemetry = nullptr;
     QAction* FileExit = nullptr;
     QMenu* Help = nullptr;
     QAction* HelpAbout = nullptr;

@@ -47,6 +47,19 @@ void TFrameWidgets::Build(QMainWindow* window) {
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MenuFile = MainMenu->addMenu(QStringLiteral("&File"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
+    const std::pair<QAction**, const char*> recordings[] = {
+        {&FileRecordSession, "Record &Session..."},
+        {&FileStopRecording, "Stop &Recording"},
+        {&FileRecordTelemetry, "Record &Telemetry..."},
+        {&FileStopTelemetry, "Stop Recording Te&lemetry"},
+    };
+    const char* const recordingNames[] = {"FileRecordSession", "FileStopRecording",
+                                          "FileRecordTelemetry", "FileStopTelemetry"};
+    for (int i = 0; i < 4; ++i) {
+        *recordings[i].first = MenuFile->addAction(QString::fromLatin1(recordings[i].second));
+        (*recordings[i].first)->setObjectName(QString::fromLatin1(recordingNames[i]));
+    }
+    MenuFile->addSeparator();
     FileExit = MenuFile->addAction(QStringLiteral("E&xit"));
     FileExit->setObjectName(QStringLiteral("FileExit"));
     Help = MainMenu->addMenu(QStringLiteral("&Help"));

@@ -9,7 +9,9 @@
 #include "app/CommandLine.h"
 #include "app/DorvikInterfaceForm.h"
 #include "app/KeepNoSettings.h"
+#include "recording/SessionReader.h"
 #include "sim/RoverHost.h"
+#include "station/Headless.h"
 
 namespace {
 
@@ -23,32 +25,70 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
+// The ports named on the command line, or the simulated rover's when one is asked for: false,
+// with a line on standard error, when the simulated rover cannot start.
+bool PortsToTry(const TCommandLine& commandLine, TRoverHost& rover, QStringList& ports) {
+    ports = commandLine.Ports;
+    if (!commandLine.Simulate) {
+        return true;
+    }
+    std::string error;
+    if (!rover.Start(&error)) {
+        QTextStream(stderr) << "dorvik: cannot start the simulated rover: "
+                            << QString::fromStdString(error) << '\n';
+        return false;
+    }
+    ports = QStringList{QString::fromStdString(rover.PortName())};
+    return true;
+}
+
+// A session that cannot be read is refused before any window opens.
+bool CanReplay(const QString& path) {
+    TSessionReader reader;
+    QString error;
+    if (!path.isEmpty() && !reader.Open(path, error)) {
+        QTextStream(stderr) << "dorvik: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral("(build " DORVIK_BUILD_VERSION ")"));
     const TCommandLine commandLine = ReadCommandLine(argc, argv);
+    if (!CanReplay(commandLine.ReplayFile)) {
+        return 1;
+    }
+    TRoverHost rover;
+
+    if (commandLine.Headless) {
+        QCoreApplication app(argc, argv);
+        THeadlessOptions options;
+        options.SessionFile = commandLine.SessionFile;
+        options.TelemetryFile = commandLine.TelemetryFile;
+        options.ReplayFile = commandLine.ReplayFile;
+        options.Seconds = commandLine.Seconds;
+        if (!PortsToTry(commandLine, rover, options.Ports)) {
+            return 1;
+        }
+        return RunHeadless(options);
+    }
 
     QApplication app(argc, argv);
     KeepNoSettings();
     try {
         TFormOptions options;
         options.ShowPacketsTab = commandLine.ShowPacketsTab;
-        options.Ports = commandLine.Ports;
-
-        TRoverHost rover;
-        if (commandLine.Simulate) {
-            std::string error;
-            if (!rover.Start(&error)) {
-                QTextStream(stderr)
-                    << "dorvik: cannot start the simulated rover: " << QString::fromStdString(error)
-                    << '\n';
-                return 1;
-            }
-            options.Ports = QStringList{QString::fromStdString(rover.PortName())};
+        options.SessionFile = commandLine.SessionFile;
+        options.TelemetryFile = commandLine.TelemetryFile;
+        options.ReplayFile = commandLine.ReplayFile;
+        options.Speed = commandLine.Speed;
+        if (!PortsToTry(commandLine, rover, options.Ports)) {
+            return 1;
         }
-
         TDorvikInterfaceForm form(options);
         form.show();
         CentreOnScreen(form);

@@ -44,21 +44,25 @@ void TPacketLink::WriteQueued() {
     }
     const uint32_t queued = Tx.TxLength;
     BytePort->Write(Tx.TxBuffer, Tx.TxLength);
-    Count.BytesOut += queued - Tx.TxLength;
-    Tx.DropWritten(queued - Tx.TxLength);
+    const uint32_t taken = queued - Tx.TxLength;
+    if (taken > 0) {
+        Count.BytesOut += taken;
+        emit BytesWritten(QByteArrayView(Tx.TxBuffer, qsizetype(taken)));
+    }
+    Tx.DropWritten(taken);
 }
 
 int TPacketLink::ReceivePacket() {
     if (Released || BytePort == nullptr) {
         return 0;
     }
-    uint8_t n = 0;
-    bool moved = false;
-    while (Rx.RxCount < 5 && BytePort->Read(&n)) {
-        Rx.Slide(n);
-        ++Count.BytesIn;
-        moved = true;
+    uint8_t read[5];
+    int count = 0;
+    while (Rx.RxCount < 5 && BytePort->Read(&read[count])) {
+        Rx.Slide(read[count]);
+        ++count;
     }
+    Count.BytesIn += uint64_t(count);
     const int bytesInPacket = Rx.RxCount;
     const int status = Rx.Test();
     if (status == 1) {
@@ -66,7 +70,8 @@ int TPacketLink::ReceivePacket() {
     } else if (status == 2) {
         ++Count.BadWindows;
     }
-    if (moved) {
+    if (count > 0) {
+        emit BytesRead(QByteArrayView(read, count));
         emit WindowMoved(bytesInPacket);
     }
     return status;

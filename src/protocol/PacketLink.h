@@ -4,6 +4,7 @@
 // five-byte receive window that frames the incoming stream. It knows nothing of what the
 // packets mean or where they are shown: it tells with signals.
 
+#include <QByteArrayView>
 #include <QObject>
 #include <cstdint>
 
@@ -73,6 +74,9 @@ signals:
     // Bytes read moved the receive window; it held `bytesInPacket` bytes of a candidate
     // packet (1 to 5) before its checksum was tested.
     void WindowMoved(int bytesInPacket);
+    // What one read took from the port, and what one write handed to it, as it happens.
+    void BytesRead(QByteArrayView bytes);
+    void BytesWritten(QByteArrayView bytes);
 
 private:
     TLinkClock& Clock;

@@ -40,6 +40,12 @@ void TGroundStation::DispatchPacket(int status, const Packet& packet, int page) 
         case 2:
             Log.Add(status, packet);
             break;
+        case NoWindow:
+            if (status == 1) {
+                Rover.HandleMotionTelemetry(packet);
+                Rover.HandleReceiverTelemetry(packet);
+            }
+            break;
         default:
             break;
     }

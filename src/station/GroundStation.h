@@ -30,10 +30,14 @@ public:
     explicit TGroundStation(TStationOptions options, QObject* parent = nullptr);
     ~TGroundStation() override;
 
+    // The page of a station without a window: both telemetry handlers take every packet.
+    static constexpr int NoWindow = -1;
+
     // Hands a complete window to the handlers of `page`: telemetry to the motion handler on
     // the Control page (0) and the receiver handler on the Comms page (1), every window to the
-    // packet log on the Packets page (2); then every good packet, whatever the page, to the
-    // reply handler. A window with a bad checksum reaches only the packet log.
+    // packet log on the Packets page (2), telemetry to both handlers without a window
+    // (NoWindow); then every good packet, whatever the page, to the reply handler. A window
+    // with a bad checksum reaches only the packet log.
     void DispatchPacket(int status, const Packet& packet, int page);
 
     // The link stops for good; the serial device is freed at once.

@@ -1,0 +1,52 @@
+#pragma once
+
+// A recorded session played back as the device port: the rover's bytes arrive at the recorded
+// pace (or faster or slower), as if the rover were there; what the program sends goes nowhere
+// and is counted. The end of the session is the rover's link lost.
+
+#include <QString>
+
+#include "link/BytePort.h"
+#include "recording/SessionPlayer.h"
+
+class TReplayPort : public TDevicePort {
+    Q_OBJECT
+public:
+    // Plays `path` at `speed` recorded seconds per second.
+    TReplayPort(QString path, double speed, QObject* parent = nullptr);
+
+    // Reads the session's first line; false with the reason in `error`.
+    bool Load(QString& error);
+    // The session file's path: the one name the port opens by.
+    const QString& Path() const { return SessionPath; }
+    // Bytes the program wrote, which went nowhere.
+    int64_t DiscardedBytes() const { return Discarded; }
+    // The rover's bytes still to come: rx events played so far and the session's state.
+    const TSessionPlayer& Player() const { return Playback; }
+
+    // The first Open of the session's path starts the play; once the session has ended, Open
+    // fails with "Comms status: Replay ended".
+    bool Open(const QString& name, uint32_t baud) override;
+    void Close() override;
+    void Release() override;
+
+    bool IsOpen() const override { return Opened; }
+    bool Read(uint8_t* byte) override;
+    int64_t BytesAvailable() const override;
+    void Write(const uint8_t* bytes, uint32_t& length) override;
+    uint32_t BytesToWrite() const override { return 0; }
+
+private:
+    void Arrive(const QByteArray& bytes);
+    void End(const QString& error);
+
+    QString SessionPath;
+    double Speed;
+    TSessionPlayer Playback;
+    bool Started = false;
+    bool Opened = false;
+    bool Released = false;
+    QByteArray Incoming;
+    qsizetype ReadAt = 0;
+    int64_t Discarded = 0;
+};

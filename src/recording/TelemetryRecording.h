@@ -1,0 +1,51 @@
+#pragma once
+
+// The rover's telemetry being recorded as a CSV file, one row per sample as it arrives: a
+// velocity or position sample (its reference with its actual value, as the rover sends them
+// one after the other) or a receiver channel's frequency, amplitude and phase.
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "recording/TelemetryCsv.h"
+#include "rover/RoverModel.h"
+
+class TTelemetryRecording : public QObject {
+    Q_OBJECT
+public:
+    // The time of a row; by default the time since the recording started.
+    using TTimeSource = std::function<std::chrono::microseconds()>;
+
+    explicit TTelemetryRecording(TRoverModel& rover, QObject* parent = nullptr);
+
+    // Starts recording into `path` (created or emptied). `time` stamps the rows, e.g. with the
+    // recorded times of a session played back; empty: the time since now. False, with the
+    // system's reason in `reason`, when the file cannot be written; a recording already
+    // running goes on.
+    bool Start(const QString& path, QString& reason, TTimeSource time = {});
+    // Writes what is gathered and closes the file.
+    void Stop();
+    bool IsRecording() const { return Writer && Writer->IsRecording(); }
+    // Rows written since the start.
+    int64_t Rows() const { return RowCount; }
+
+signals:
+    // The file system refused a write and the recording stopped: "Recording stopped: ...".
+    void Stopped(const QString& message);
+
+private:
+    void TakeMotion(TMotionQuantity quantity, int16_t value);
+    void TakeChannel(int channel);
+    void Write(TTelemetryRow& row);
+
+    TRoverModel& Rover;
+    std::unique_ptr<TTelemetryCsvWriter> Writer;
+    TTimeSource Time;
+    std::optional<int16_t> PendingRefVelocity;  // a reference waiting for its actual value
+    std::optional<int16_t> PendingRefPosition;
+    int64_t RowCount = 0;
+};

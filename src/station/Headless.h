@@ -1,0 +1,22 @@
+#pragma once
+
+// The ground station without a window: it finds and greets the rover, starts an acquisition,
+// records the session and the telemetry, tells its progress on standard error once a second,
+// and stops cleanly on SIGINT, SIGTERM or after a time. Or, given a recorded session instead
+// of a port, it converts the session into telemetry as fast as it can be read.
+
+#include <QString>
+#include <QStringList>
+
+struct THeadlessOptions {
+    QStringList Ports;      // try exactly these, in this order; empty: search the adapters
+    QString SessionFile;    // record every byte read and written here; empty: none
+    QString TelemetryFile;  // record the telemetry as CSV here; empty: none
+    QString ReplayFile;     // convert this recorded session instead of using a port
+    double Seconds = 0;     // stop after this long; 0: on SIGINT or SIGTERM only
+};
+
+// Runs until done and returns the program's exit code: 0 when stopped as asked, 1 with one
+// line on standard error when the run cannot start (no port, a file that cannot be written).
+// Needs a QCoreApplication.
+int RunHeadless(const THeadlessOptions& options);
