@@ -1,6 +1,8 @@
 #include "acquisition/Acquisition.h"
 
 #include "acquisition/CsvFile.h"
+
+#include <vector>
 #include "rover/ReceiverMaths.h"
 
 namespace {
@@ -64,6 +66,10 @@ void TAcquisition::TakeMotionSample(TMotionQuantity quantity, int16_t value) {
         graph.PutTrace2Sample(value);
         if (Trigger == TriggerRoll) {
             graph.RollFrame(grid);
+        } else if (graph.TriggerState == TMyGraph::Complete) {
+            const TStepResponse figures = MeasureCapture(graph);
+            graph.ShowTriggeredFrame(grid);
+            emit StepMeasured(velocity, figures);
         } else {
             graph.ShowTriggeredFrame(grid);
         }
@@ -85,6 +91,19 @@ void TAcquisition::RedrawCommsGraph() {
         Comms->PutTrace2Sample(pair.Received);
     }
     Comms->DrawFrame(0, CommsGrid);
+}
+
+// The frame runs from the oldest sample (at the write index) to the newest.
+TStepResponse TAcquisition::MeasureCapture(const TMyGraph& graph) {
+    const int n = graph.PointCount;
+    std::vector<double> reference(static_cast<size_t>(n));
+    std::vector<double> actual(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int k = (graph.WriteIndex + i) % n;
+        reference[size_t(i)] = graph.Trace1Samples[k];
+        actual[size_t(i)] = graph.Trace2Samples[k];
+    }
+    return MeasureStepResponse(reference, actual, graph.SamplePeriod);
 }
 
 QByteArray TAcquisition::CsvBytes() const {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <memory>
 
+#include "acquisition/StepResponse.h"
 #include "graph/MemoLines.h"
 #include "graph/MyGraph.h"
 #include "rover/RoverModel.h"
@@ -59,7 +60,15 @@ public:
     void SetCommsGraphOn(bool on) { CommsGraphOn = on; }
     void SetCommsMessage(int message) { CommsMessage = message; }
 
+signals:
+    // A triggered capture of the velocity (or else the position) chart was drawn: its
+    // step-response figures.
+    void StepMeasured(bool velocity, const TStepResponse& figures);
+
 private:
+    // The figures of the frame a completed capture of `graph` is about to show.
+    static TStepResponse MeasureCapture(const TMyGraph& graph);
+
     TRoverModel& Rover;
     TMemoLines MemoLines;
     std::unique_ptr<TMyGraph> Velocity;

@@ -58,8 +58,13 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("Without a window, stop after this many seconds (default: on SIGINT or "
                        "SIGTERM)."),
         QStringLiteral("n"));
+    const QCommandLineOption uploadOption(
+        QStringLiteral("upload-coefficients"),
+        QStringLiteral("Without a window, upload this coefficient set, read every coefficient "
+                       "back and end: 0 when all match."),
+        QStringLiteral("file"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
-                       replayOption, speedOption, headlessOption, secondsOption});
+                       replayOption, speedOption, headlessOption, secondsOption, uploadOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         Refuse(parser.errorText());
     }
@@ -80,6 +85,11 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     commandLine.TelemetryFile = parser.value(recordCsvOption);
     commandLine.ReplayFile = parser.value(replayOption);
     commandLine.Headless = parser.isSet(headlessOption);
+    commandLine.CoefficientFile = parser.value(uploadOption);
+    if (!commandLine.CoefficientFile.isEmpty() &&
+        (!commandLine.Headless || !commandLine.ReplayFile.isEmpty())) {
+        Refuse(QStringLiteral("--upload-coefficients needs --headless and a port."));
+    }
     if (parser.isSet(speedOption)) {
         bool number = false;
         commandLine.Speed = parser.value(speedOption).toDouble(&number);

@@ -15,6 +15,7 @@ struct TCommandLine {
     double Speed = 1;             // --speed X: the replay's pace
     bool Headless = false;        // --headless: no window
     double Seconds = 0;           // --seconds N: a run without a window stops after N s
+    QString CoefficientFile;      // --upload-coefficients FILE: upload, check and end
 };
 
 // Reads the options. Prints the help or the version to standard output and exits 0, or an

@@ -17,6 +17,7 @@ struct TControlPageWidgets {
     void Build(QWidget* ControlTab);
     void BuildVelocityView(QWidget* ControlTab);
     void BuildPositionView(QWidget* ControlTab);
+    void BuildStepFigures(QWidget* ControlTab);
 
     QFrame* DefaultPanel = nullptr;
     QGroupBox* VelocityGroupBox = nullptr;
@@ -54,4 +55,9 @@ struct TControlPageWidgets {
     QPushButton* PositionStartBtn = nullptr;
     QPushButton* PositionStopBtn = nullptr;
     QPushButton* ResetPositionBtn = nullptr;
+    // Beside the views: the step-response figures of each motion chart's last capture.
+    QGroupBox* VelocityStepGroupBox = nullptr;
+    QLabel* VelocityStepLabel = nullptr;
+    QGroupBox* PositionStepGroupBox = nullptr;
+    QLabel* PositionStepLabel = nullptr;
 };

@@ -49,6 +49,17 @@ bool TQtDialogs::ExecuteSave(QWidget* parent, TSaveDialog& dialog) {
     return true;
 }
 
+bool TQtDialogs::ExecuteOpen(QWidget* parent, TSaveDialog& dialog) {
+    QFileDialog files(parent, dialog.Title, dialog.FileName, dialog.Filter);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setFileMode(QFileDialog::ExistingFile);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
+        return false;
+    }
+    dialog.FileName = files.selectedFiles().first();
+    return true;
+}
+
 void TQtDialogs::ShowModal(QDialog& dialog) {
     dialog.exec();
 }

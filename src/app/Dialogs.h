@@ -8,7 +8,8 @@
 class QDialog;
 class QWidget;
 
-// The settings of the window's file-save dialog, shared by the dump and the acquisition save.
+// The settings of a file dialog: the window's save dialog, shared by the dump and the
+// acquisition save, and the dialogs of the recordings and coefficient sets.
 struct TSaveDialog {
     QString Title;
     QString FileName;  // in: the proposed name; out: the chosen file
@@ -23,6 +24,8 @@ public:
     virtual void ShowMessage(QWidget* parent, const QString& title, const QString& text) = 0;
     // Runs the save dialog (asking before overwriting). False when the operator cancels.
     virtual bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) = 0;
+    // Runs a dialog that picks an existing file to read. False when the operator cancels.
+    virtual bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) = 0;
     // Shows an existing dialog modally; its result is ignored.
     virtual void ShowModal(QDialog& dialog) = 0;
 };
@@ -31,5 +34,6 @@ class TQtDialogs : public TDialogs {
 public:
     void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
     bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) override;
+    bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) override;
     void ShowModal(QDialog& dialog) override;
 };

@@ -8,6 +8,7 @@
 #include "app/AboutBox.h"
 #include "app/AcquisitionControls.h"
 #include "app/CoefficientDialogs.h"
+#include "app/CoefficientSets.h"
 #include "app/Composer.h"
 #include "app/DialogKeys.h"
 #include "app/Dialogs.h"
@@ -21,6 +22,7 @@
 #include "app/ReceiverControls.h"
 #include "app/RecordingControls.h"
 #include "app/RoverSetup.h"
+#include "app/StepFigures.h"
 #include "link/ReplayPort.h"
 #include "station/GroundStation.h"
 
@@ -94,6 +96,8 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Composer = std::make_unique<TComposerHandlers>(context, *PacketBoxes);
     PacketLog = std::make_unique<TPacketLogView>(context);
     Recording = std::make_unique<TRecordingHandlers>(context);
+    CoefficientSets = std::make_unique<TCoefficientSetHandlers>(context);
+    StepFigures = std::make_unique<TStepFiguresView>(context);
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);
     connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,

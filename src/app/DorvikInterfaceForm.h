@@ -13,6 +13,7 @@
 class QDialog;
 class TAcquisitionHandlers;
 class TCoefficientHandlers;
+class TCoefficientSetHandlers;
 class TComposerHandlers;
 class TDialogs;
 class TGraphScaleHandlers;
@@ -24,6 +25,7 @@ class TPacketLogView;
 class TReceiverHandlers;
 class TRecordingHandlers;
 class TRoverSetupHandlers;
+class TStepFiguresView;
 struct TFormProbe;
 
 // Start-up choices from the command line (none of them is persisted).
@@ -81,4 +83,6 @@ private:
     std::unique_ptr<TComposerHandlers> Composer;
     std::unique_ptr<TPacketLogView> PacketLog;
     std::unique_ptr<TRecordingHandlers> Recording;
+    std::unique_ptr<TCoefficientSetHandlers> CoefficientSets;
+    std::unique_ptr<TStepFiguresView> StepFigures;
 };

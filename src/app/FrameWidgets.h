@@ -31,6 +31,10 @@ struct TFrameWidgets {
     QAction* FileStopRecording = nullptr;
     QAction* FileRecordTelemetry = nullptr;
     QAction* FileStopTelemetry = nullptr;
+    QAction* FileSaveCoefficients = nullptr;
+    QAction* FileLoadCoefficients = nullptr;
+    QAction* FileReadAllCoefficients = nullptr;
+    QAction* FileRestoreRoverValues = nullptr;
     QAction* FileExit = nullptr;
     QMenu* Help = nullptr;
     QAction* HelpAbout = nullptr;

@@ -47,17 +47,28 @@ void TFrameWidgets::Build(QMainWindow* window) {
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MenuFile = MainMenu->addMenu(QStringLiteral("&File"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
-    const std::pair<QAction**, const char*> recordings[] = {
-        {&FileRecordSession, "Record &Session..."},
-        {&FileStopRecording, "Stop &Recording"},
-        {&FileRecordTelemetry, "Record &Telemetry..."},
-        {&FileStopTelemetry, "Stop Recording Te&lemetry"},
+    // Recordings, then coefficient sets, each group under a separator.
+    const struct {
+        QAction** Action;
+        const char* Text;
+        const char* Name;
+        bool GroupEnd;
+    } items[] = {
+        {&FileRecordSession, "Record &Session...", "FileRecordSession", false},
+        {&FileStopRecording, "Stop &Recording", "FileStopRecording", false},
+        {&FileRecordTelemetry, "Record &Telemetry...", "FileRecordTelemetry", false},
+        {&FileStopTelemetry, "Stop Recording Te&lemetry", "FileStopTelemetry", true},
+        {&FileSaveCoefficients, "Sa&ve Coefficients...", "FileSaveCoefficients", false},
+        {&FileLoadCoefficients, "L&oad Coefficients...", "FileLoadCoefficients", false},
+        {&FileReadAllCoefficients, "Read &All Coefficients", "FileReadAllCoefficients", false},
+        {&FileRestoreRoverValues, "Restore Rover &Values", "FileRestoreRoverValues", false},
     };
-    const char* const recordingNames[] = {"FileRecordSession", "FileStopRecording",
-                                          "FileRecordTelemetry", "FileStopTelemetry"};
-    for (int i = 0; i < 4; ++i) {
-        *recordings[i].first = MenuFile->addAction(QString::fromLatin1(recordings[i].second));
-        (*recordings[i].first)->setObjectName(QString::fromLatin1(recordingNames[i]));
+    for (const auto& item : items) {
+        *item.Action = MenuFile->addAction(QString::fromLatin1(item.Text));
+        (*item.Action)->setObjectName(QString::fromLatin1(item.Name));
+        if (item.GroupEnd) {
+            MenuFile->addSeparator();
+        }
     }
     MenuFile->addSeparator();
     FileExit = MenuFile->addAction(QStringLiteral("E&xit"));

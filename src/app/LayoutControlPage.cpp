@@ -41,6 +41,7 @@ void TControlPageWidgets::Build(QWidget* ControlTab) {
     layout::MakeOpaque(DefaultPanel);
     BuildVelocityView(ControlTab);
     BuildPositionView(ControlTab);
+    BuildStepFigures(ControlTab);
 }
 
 void TControlPageWidgets::BuildVelocityView(QWidget* ControlTab) {
@@ -116,4 +117,31 @@ void TControlPageWidgets::BuildPositionView(QWidget* ControlTab) {
                      {PositionValuesGroupBox, RefPositionLabel, PositionLabel,
                       PositionScaleGroupBox, RefPositionScaleComboBox, PositionScaleComboBox,
                       PositionTimeScaleGroupBox, PositionXScaleComboBox, PositionGridCheckBox});
+}
+
+// In the free strip right of the stacked views, level with the charts.
+void TControlPageWidgets::BuildStepFigures(QWidget* ControlTab) {
+    using namespace layout;
+    const int left = ViewPlace.right() + 5;
+    const int width = 110;
+    const struct {
+        QGroupBox*& Box;
+        QLabel*& Label;
+        const char* Prefix;
+        const char* Caption;
+        int Top;
+    } charts[] = {
+        {VelocityStepGroupBox, VelocityStepLabel, "Velocity", "Velocity Step", 224},
+        {PositionStepGroupBox, PositionStepLabel, "Position", "Position Step", 358},
+    };
+    for (const auto& chart : charts) {
+        const QString prefix = QString::fromLatin1(chart.Prefix);
+        chart.Box =
+            NewGroupBox(ControlTab, prefix + QStringLiteral("StepGroupBox"),
+                        QString::fromLatin1(chart.Caption), QRect(left, chart.Top, width, 128));
+        chart.Label = NewLabel(chart.Box, QStringLiteral("No capture yet"), QPoint(6, GroupTop),
+                               prefix + QStringLiteral("StepLabel"));
+        chart.Label->setFixedSize(width - 10, 128 - GroupTop - 6);
+        chart.Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 }

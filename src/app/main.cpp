@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
         options.TelemetryFile = commandLine.TelemetryFile;
         options.ReplayFile = commandLine.ReplayFile;
         options.Seconds = commandLine.Seconds;
+        options.CoefficientFile = commandLine.CoefficientFile;
         if (!PortsToTry(commandLine, rover, options.Ports)) {
             return 1;
         }

@@ -11,6 +11,10 @@
 #include <string_view>
 
 enum class TCoefficientDialog { G, H, P, L, Phi, R1, R2 };
+// Every dialog, in table order.
+inline constexpr TCoefficientDialog AllCoefficientDialogs[] = {
+    TCoefficientDialog::G,   TCoefficientDialog::H,  TCoefficientDialog::P, TCoefficientDialog::L,
+    TCoefficientDialog::Phi, TCoefficientDialog::R1, TCoefficientDialog::R2};
 
 enum class TCoefficientRange {
     Coefficient,  // -65536 .. 65535, kept as the low 16 bits

@@ -108,9 +108,19 @@ void TRoverModel::HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3) {
 void TRoverModel::HandleCoefficientReadBack(const Packet& reply) {
     const std::optional<int> index =
         FindCoefficientByRead(reply.Command & ~RequestAckFlag, reply.Parameter1);
-    if (index) {
-        Coefficients[size_t(*index)] = reply.Value();
-        emit CoefficientReported(*index, reply.Value());
+    if (!index) {
+        return;
+    }
+    const auto i = size_t(*index);
+    const int16_t value = reply.Value();
+    Coefficients[i] = value;
+    if (!RoverValues[i]) {
+        RoverValues[i] = value;
+    }
+    emit CoefficientReported(*index, value);
+    if (const std::optional<int16_t> sent = std::exchange(Sent[i], std::nullopt);
+        sent && *sent != value) {
+        emit ReadBackDiffers(*index, *sent, value);
     }
 }
 
@@ -223,9 +233,53 @@ std::string TRoverModel::StoreCoefficients(TCoefficientDialog dialog,
 void TRoverModel::UploadCoefficients(TCoefficientDialog dialog) {
     const TCoefficientRun run = CoefficientsOf(dialog);
     for (int i = run.First; i < run.First + run.Count; ++i) {
-        const auto value = static_cast<uint16_t>(Coefficients[size_t(i)]);
-        Link.SendPacket(CoefficientTable[size_t(i)].Command,
-                        CoefficientTable[size_t(i)].WriteNumber, value & 0xFF, value >> 8);
+        WriteCoefficient(i, Coefficients[size_t(i)]);
     }
     SendAutoMode(false);
+}
+
+void TRoverModel::WriteCoefficient(int index, int16_t value) {
+    const TCoefficientRow& row = CoefficientTable[size_t(index)];
+    const auto bits = static_cast<uint16_t>(value);
+    Link.SendPacket(row.Command, row.WriteNumber, bits & 0xFF, bits >> 8);
+    Sent[size_t(index)] = value;
+}
+
+void TRoverModel::NewConnection() {
+    RoverValues.fill(std::nullopt);
+    Sent.fill(std::nullopt);
+}
+
+void TRoverModel::UploadAll(const std::array<int16_t, CoefficientCount>& values) {
+    Coefficients = values;
+    for (TCoefficientDialog dialog : AllCoefficientDialogs) {
+        UploadCoefficients(dialog);
+    }
+}
+
+void TRoverModel::RequestAllCoefficients() {
+    for (TCoefficientDialog dialog : AllCoefficientDialogs) {
+        RequestCoefficients(dialog);
+    }
+}
+
+std::vector<int> TRoverModel::RestoreRoverValues() {
+    std::vector<int> unread;
+    for (TCoefficientDialog dialog : AllCoefficientDialogs) {
+        const TCoefficientRun run = CoefficientsOf(dialog);
+        bool written = false;
+        for (int i = run.First; i < run.First + run.Count; ++i) {
+            if (const std::optional<int16_t> own = RoverValues[size_t(i)]) {
+                Coefficients[size_t(i)] = *own;
+                WriteCoefficient(i, *own);
+                written = true;
+            } else {
+                unread.push_back(i);
+            }
+        }
+        if (written) {
+            SendAutoMode(false);
+        }
+    }
+    return unread;
 }

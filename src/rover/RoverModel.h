@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,24 @@ public:
     // passes sets its coefficient even when another fails. Empty, or the message for the last
     // text that failed.
     std::string StoreCoefficients(TCoefficientDialog dialog, const std::vector<std::string>& texts);
-    // Writes the dialog's coefficients, then switches the rover's auto mode off.
+    // Writes the dialog's coefficients, then switches the rover's auto mode off. Each value
+    // sent is checked against the rover's next read-back of it (ReadBackDiffers).
     void UploadCoefficients(TCoefficientDialog dialog);
+    // Takes `values` (all nineteen, in table order) as the coefficients and uploads them dialog
+    // by dialog as the dialogs' OK does.
+    void UploadAll(const std::array<int16_t, CoefficientCount>& values);
+    // The read requests of every dialog, in table order.
+    void RequestAllCoefficients();
+
+    // The first value of each coefficient the rover read back since the connection began:
+    // the rover's own; nothing for those not read yet.
+    std::optional<int16_t> RoverValue(int index) const { return RoverValues[size_t(index)]; }
+    // A new connection: the rover's own values are to be read again, and no read-back of an
+    // earlier upload is awaited.
+    void NewConnection();
+    // Writes the rover's own values back, dialog by dialog, each dialog's writes followed by
+    // auto mode off. Returns the coefficients left alone because they were not read yet.
+    std::vector<int> RestoreRoverValues();
 
     // ---- State ----
     int16_t Coefficient(int index) const { return Coefficients[size_t(index)]; }
@@ -96,6 +113,8 @@ signals:
     void ConverterModeReported(int index);  // 1 calibrate, 2 normal
     void ReceiverModeReported(int mode);
     void CoefficientReported(int index, int16_t value);
+    // A coefficient read back after an upload is not what was sent.
+    void ReadBackDiffers(int index, int16_t sent, int16_t read);
     void FrequencyReported(int channel, int16_t value);
     void MotionSampleReceived(TMotionQuantity quantity, int16_t value);
     void ChannelUpdated(int channel);
@@ -105,9 +124,13 @@ private:
     void Send(PacketCommand command, int p1, int p2, int p3);
     void HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3);
     void HandleCoefficientReadBack(const Packet& reply);
+    // One coefficient's write packet; its read-back is then checked against `value`.
+    void WriteCoefficient(int index, int16_t value);
 
     TPacketLink& Link;
     std::array<int16_t, CoefficientCount> Coefficients = {};
+    std::array<std::optional<int16_t>, CoefficientCount> RoverValues = {};
+    std::array<std::optional<int16_t>, CoefficientCount> Sent = {};  // awaiting a read-back
     std::array<int16_t, 4> Motion = {};
     std::array<TReceiverChannel, 2> Channels = {};
     int32_t Width = 512;

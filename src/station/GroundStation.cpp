@@ -17,6 +17,7 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
             [this] { Log.Add(Link.Status(), Link.Window()); });
     connect(&Rover, &TRoverModel::VersionReported, &Supervisor,
             &TLinkSupervisor::MarkRoverDetected);
+    connect(&Supervisor, &TLinkSupervisor::SearchShown, &Rover, &TRoverModel::NewConnection);
     connect(&Rover, &TRoverModel::MotionSampleReceived, &Acquisition,
             &TAcquisition::TakeMotionSample);
     connect(&Rover, &TRoverModel::ReceiverTelemetryHandled, &Acquisition,

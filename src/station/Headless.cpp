@@ -5,16 +5,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "graph/ImageSurface.h"
 #include "link/MemoryPort.h"
 #include "recording/SessionPlayer.h"
 #include "recording/SessionRecording.h"
 #include "recording/TelemetryRecording.h"
+#include "rover/CoefficientSet.h"
 #include "station/GroundStation.h"
 
 namespace {
@@ -126,6 +131,91 @@ int ConvertSession(const THeadlessOptions& options) {
     return code;
 }
 
+// Runs the event loop until `done` holds or `seconds` have passed; returns `done`.
+template <typename Condition>
+bool RunUntil(Condition done, int seconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
+// Opens the first of the ports that opens; false, having said why, when none does.
+bool OpenPort(TGroundStation& station, const THeadlessOptions& options) {
+    QObject::connect(&station.Port(), &TDevicePort::StatusShown, &station,
+                     [lastDetail = QString()](const QString&, const QString& detail) mutable {
+                         if (!detail.isEmpty() && detail != lastDetail) {
+                             lastDetail = detail;
+                             Say(detail);
+                         }
+                     });
+    station.Supervisor.ScanPorts();
+    if (!station.Supervisor.PortOpen()) {
+        Say(options.Ports.isEmpty()
+                ? QStringLiteral("no serial adapter of vendor 0x0403 found; name a port with "
+                                 "--port NAME")
+                : QStringLiteral("none of the ports named could be opened"));
+        return false;
+    }
+    return true;
+}
+
+// Uploads a coefficient set and reads every coefficient back.
+int UploadCoefficients(const THeadlessOptions& options) {
+    QFile file(options.CoefficientFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Say(QStringLiteral("cannot read %1: %2").arg(options.CoefficientFile, file.errorString()));
+        return 1;
+    }
+    const TCoefficientSetRead set = ReadCoefficientSet(file.readAll().toStdString());
+    if (!set.Values) {
+        Say(QStringLiteral("%1: %2").arg(options.CoefficientFile,
+                                         QString::fromStdString(set.Error)));
+        return 1;
+    }
+    TUnseenCharts charts;
+    TStationOptions stationOptions;
+    stationOptions.Ports = options.Ports;
+    stationOptions.Surfaces = charts.Surfaces();
+    TGroundStation station(std::move(stationOptions));
+    if (!OpenPort(station, options)) {
+        return 1;
+    }
+    if (!RunUntil([&] { return station.Supervisor.RoverDetected(); }, 10)) {
+        Say(QStringLiteral("the rover did not answer on %1")
+                .arg(station.Supervisor.CurrentPortName()));
+        return 1;
+    }
+    std::array<std::optional<int16_t>, CoefficientCount> readBack;
+    QObject::connect(&station.Rover, &TRoverModel::CoefficientReported,
+                     [&readBack](int index, int16_t value) { readBack[size_t(index)] = value; });
+    station.Rover.UploadAll(*set.Values);
+    station.Rover.RequestAllCoefficients();
+    RunUntil([&] { return std::ranges::all_of(readBack, [](auto v) { return v.has_value(); }); },
+             5);
+    station.Release();
+    for (int i = 0; i < CoefficientCount; ++i) {
+        const char* name = CoefficientTable[size_t(i)].Mirror;
+        if (!readBack[size_t(i)]) {
+            Say(QStringLiteral("the rover did not read %1 back").arg(QLatin1String(name)));
+            return 1;
+        }
+        if (*readBack[size_t(i)] != (*set.Values)[size_t(i)]) {
+            Say(QStringLiteral("%1 reads back %2, not %3")
+                    .arg(QLatin1String(name))
+                    .arg(*readBack[size_t(i)])
+                    .arg((*set.Values)[size_t(i)]));
+            return 1;
+        }
+    }
+    Say(QStringLiteral("%1 coefficients uploaded from %2; every read-back matches")
+            .arg(CoefficientCount)
+            .arg(options.CoefficientFile));
+    return 0;
+}
+
 int RunLive(const THeadlessOptions& options) {
     TUnseenCharts charts;
     TStationOptions stationOptions;
@@ -148,21 +238,7 @@ int RunLive(const THeadlessOptions& options) {
     QObject::connect(&session, &TSessionRecording::Stopped, Say);
     QObject::connect(&telemetry, &TTelemetryRecording::Stopped, Say);
 
-    // Every new reason why a port will not open is told once.
-    QString lastDetail;
-    QObject::connect(&station.Port(), &TDevicePort::StatusShown,
-                     [&lastDetail](const QString&, const QString& detail) {
-                         if (!detail.isEmpty() && detail != lastDetail) {
-                             lastDetail = detail;
-                             Say(detail);
-                         }
-                     });
-    station.Supervisor.ScanPorts();
-    if (!station.Supervisor.PortOpen()) {
-        Say(options.Ports.isEmpty()
-                ? QStringLiteral("no serial adapter of vendor 0x0403 found; name a port with "
-                                 "--port NAME")
-                : QStringLiteral("none of the ports named could be opened"));
+    if (!OpenPort(station, options)) {
         return 1;
     }
     // Each time the rover answers a greeting the acquisition starts again.
@@ -170,11 +246,11 @@ int RunLive(const THeadlessOptions& options) {
                      [&station] { station.Acquisition.Start(); });
 
     int64_t samples = 0;
-    QObject::connect(&station.Rover, &TRoverModel::MotionSampleReceived,
-                     [&samples](TMotionQuantity quantity) {
-                         samples += quantity == TMotionQuantity::Velocity ||
-                                    quantity == TMotionQuantity::Position;
-                     });
+    QObject::connect(
+        &station.Rover, &TRoverModel::MotionSampleReceived, [&samples](TMotionQuantity quantity) {
+            samples +=
+                quantity == TMotionQuantity::Velocity || quantity == TMotionQuantity::Position;
+        });
     QObject::connect(&station.Rover, &TRoverModel::ChannelUpdated, [&samples] { ++samples; });
     QElapsedTimer running;
     running.start();
@@ -210,5 +286,8 @@ int RunLive(const THeadlessOptions& options) {
 }  // namespace
 
 int RunHeadless(const THeadlessOptions& options) {
+    if (!options.CoefficientFile.isEmpty()) {
+        return UploadCoefficients(options);
+    }
     return options.ReplayFile.isEmpty() ? RunLive(options) : ConvertSession(options);
 }

@@ -3,20 +3,23 @@
 // The ground station without a window: it finds and greets the rover, starts an acquisition,
 // records the session and the telemetry, tells its progress on standard error once a second,
 // and stops cleanly on SIGINT, SIGTERM or after a time. Or, given a recorded session instead
-// of a port, it converts the session into telemetry as fast as it can be read.
+// of a port, it converts the session into telemetry as fast as it can be read. Or, given a
+// coefficient set, it uploads it and checks every read-back.
 
 #include <QString>
 #include <QStringList>
 
 struct THeadlessOptions {
-    QStringList Ports;      // try exactly these, in this order; empty: search the adapters
-    QString SessionFile;    // record every byte read and written here; empty: none
-    QString TelemetryFile;  // record the telemetry as CSV here; empty: none
-    QString ReplayFile;     // convert this recorded session instead of using a port
-    double Seconds = 0;     // stop after this long; 0: on SIGINT or SIGTERM only
+    QStringList Ports;        // try exactly these, in this order; empty: search the adapters
+    QString SessionFile;      // record every byte read and written here; empty: none
+    QString TelemetryFile;    // record the telemetry as CSV here; empty: none
+    QString ReplayFile;       // convert this recorded session instead of using a port
+    double Seconds = 0;       // stop after this long; 0: on SIGINT or SIGTERM only
+    QString CoefficientFile;  // upload this coefficient set and check it, then end
 };
 
 // Runs until done and returns the program's exit code: 0 when stopped as asked, 1 with one
-// line on standard error when the run cannot start (no port, a file that cannot be written).
+// line on standard error when the run cannot start (no port, a file that cannot be written),
+// and for an upload that the rover does not read back as sent, naming the first difference.
 // Needs a QCoreApplication.
 int RunHeadless(const THeadlessOptions& options);

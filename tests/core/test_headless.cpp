@@ -47,8 +47,8 @@ QStringList ExpectedMotionRows(const std::vector<Packet>& sent) {
             continue;
         }
         const QString pair = std::exchange(reference[which], {}) + ',' + QString::number(p.Value());
-        rows << (which == 0 ? pair + QStringLiteral(",,,,,,,,") : QStringLiteral(",,") + pair +
-                                                                       QStringLiteral(",,,,,,"));
+        rows << (which == 0 ? pair + QStringLiteral(",,,,,,,,")
+                            : QStringLiteral(",,") + pair + QStringLiteral(",,,,,,"));
     }
     return rows;
 }

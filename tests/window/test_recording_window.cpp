@@ -103,8 +103,8 @@ TEST(Replay, ASessionPlaysIntoTheWindowAndItsEndIsTheLinkLost) {
     EXPECT_EQ(f.RoverName->text(), "D   rvik: Ilvo");
     EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: " + path);
     EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Replaying rover.session");
-    ASSERT_TRUE(WaitUntil(
-        [&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
     EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: Auto");
     EXPECT_EQ(f.RoverName->text(), "D   rvik: Detecting");
     EXPECT_TRUE(f.StatusPanels[1]->toolTip().contains("went nowhere"))

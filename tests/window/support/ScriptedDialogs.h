@@ -32,6 +32,14 @@ public:
         }
         return true;
     }
+    bool ExecuteOpen(QWidget*, TSaveDialog& dialog) override {
+        OpenTitles.append(dialog.Title);
+        if (OpenAnswer.isEmpty()) {
+            return false;
+        }
+        dialog.FileName = OpenAnswer;
+        return true;
+    }
     void ShowModal(QDialog&) override { ++ModalCount; }
 
     std::vector<Message> Messages;
@@ -39,5 +47,7 @@ public:
     QString SaveAnswer;               // the file the operator picks; empty: cancel
     std::function<void()> OnSave;     // runs once the file is picked, before it is written
     QStringList SaveTitles;
+    QString OpenAnswer;  // the file the operator opens; empty: cancel
+    QStringList OpenTitles;
     int ModalCount = 0;
 };
