@@ -14,11 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "acquisition/CsvFile.h"
 #include "app/Controls.h"
-#include "files/AnsiText.h"
 #include "graph/MyGraph.h"
-#include "protocol/PacketText.h"
 #include "sim/RoverHost.h"
 #include "support/RoverLink.h"
 
@@ -38,31 +35,6 @@ void ExpectAcquiring(Form& f, bool acquiring) {
     EXPECT_EQ(f.AcquisitionStartBtn->isHidden(), acquiring);
     EXPECT_EQ(f.AcquisitionStopBtn->isHidden(), !acquiring);
     EXPECT_EQ(f.SaveAcquisitionBtn->isEnabled(), !acquiring);
-}
-
-TEST(CsvFileBytes, EveryLineEndsInCrLfAndTheTextIsWindows1252) {
-    const std::pair<QString, QByteArray> cases[] = {
-        {"", ""},
-        {"0,0\n12,3\n25,9\n", "0,0\r\n12,3\r\n25,9\r\n"},
-        {"0,0\n12,3\n25,9", "0,0\r\n12,3\r\n25,9\r\n"},
-        {"a\r\nb\rc", "a\r\nb\r\nc\r\n"},
-        {"\n", "\r\n"},
-        {"a\n\nb", "a\r\n\r\nb\r\n"},
-        {QString::fromUtf8("caf\u00e9 \u20ac5"),
-         "caf\xe9 \x80"
-         "5\r\n"},
-        {QString::fromUtf8("\u65e5 \U0001F600!"), "? ?!\r\n"},
-    };
-    for (const auto& [memo, file] : cases) {
-        EXPECT_EQ(CsvFileBytes(memo), file) << memo.toStdString();
-    }
-}
-
-TEST(AnsiEncoder, RoundTripsEveryByteThroughTheDecoder) {
-    for (int b = 0; b < 256; ++b) {
-        const std::string byte(1, static_cast<char>(b));
-        EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(byte)), byte) << b;
-    }
 }
 
 struct TAcquisition : ::testing::Test {
@@ -91,16 +63,6 @@ TEST_F(TAcquisition, StartAndStopSwitchThePacketModeWithAnAcknowledgeRequest) {
     QTest::mouseClick(F.AcquisitionStopBtn, Qt::LeftButton);
     EXPECT_EQ(Link.Sent(), Packets{P(0x8A, 2, 0, 0)});
     ExpectAcquiring(F, false);
-}
-
-TEST_F(TAcquisition, StartArmsBothTriggersAndKeepsTheMemo) {
-    F.VelocityGraph->TriggerState = TMyGraph::Complete;
-    F.PositionGraph->TriggerState = TMyGraph::Capturing;
-    F.AcquireMemo->setPlainText("1,1");
-    F.AcquisitionControls.AcquisitionStartBtnClick();
-    EXPECT_EQ(F.VelocityGraph->TriggerState, TMyGraph::Armed);
-    EXPECT_EQ(F.PositionGraph->TriggerState, TMyGraph::Armed);
-    EXPECT_EQ(F.Memo->Text(), "1,1");
 }
 
 TEST_F(TAcquisition, SaveWritesTheMemoByteForByteWithCrLfAndNoMark) {
@@ -173,24 +135,6 @@ TEST_F(TAcquisition, ARollCaptureAtSixtyThreePointsKeepsTheLastSixtyThreePairsOl
     EXPECT_EQ(file.count("\r\n"), 63);
     EXPECT_TRUE(file.startsWith("37,9472\r\n"));
     EXPECT_TRUE(file.endsWith("\r\n99,25344\r\n"));
-}
-
-TEST_F(TAcquisition, AMemoLongerThanThePointCountKeepsItsLength) {
-    F.TriggerRadioGroup->SetItemIndex(1);
-    ChooseItem(F.VelocityXScaleComboBox, 0);
-    QStringList typed;
-    for (int i = 0; i < 70; ++i) {
-        typed << QString("%1,%1").arg(-i);
-    }
-    F.AcquireMemo->setPlainText(typed.join('\n'));
-    F.AcquisitionControls.AcquisitionStartBtnClick();
-    for (int i = 0; i < 5; ++i) {
-        Link.Receive(P(0x10, 0, 1, 0), 0);
-        Link.Receive(P(0x10, 1, 2, 0), 0);
-    }
-    const QStringList lines = F.Memo->Text().split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.size(), 70);
-    EXPECT_EQ(lines.back(), "1,2");
 }
 
 TEST(AcquisitionWithTheSimulatedRover, BothGraphsMoveAndTheSavedFileHoldsIntegerPairs) {

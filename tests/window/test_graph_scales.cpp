@@ -1,4 +1,4 @@
-// The nine graph scale lists: what each index means, and the three graphs they drive.
+// The nine graph scale lists of the window and the three graphs they drive.
 
 #include <gtest/gtest.h>
 
@@ -6,27 +6,8 @@
 #include <QPlainTextEdit>
 
 #include "app/GraphView.h"
-#include "graph/GraphScaleRules.h"
 #include "graph/MyGraph.h"
 #include "support/WindowFixture.h"
-
-namespace {
-
-TEST(GraphScaleRules, YIndexDoublesFromFourUnitsPerDivision) {
-    const std::pair<int, double> cases[] = {{0, 4}, {1, 8}, {5, 128}, {9, 2048}, {11, 8192}};
-    for (const auto& [index, scale] : cases) {
-        EXPECT_EQ(TraceScaleForIndex(index), scale) << index;
-    }
-}
-
-TEST(GraphScaleRules, XIndexHalves250BelowTheLastEntryThenAddsOne) {
-    const std::pair<int, int> cases[] = {{0, 63}, {1, 126}, {2, 251}};
-    for (const auto& [index, points] : cases) {
-        EXPECT_EQ(PointCountForIndex(index, 3), points) << index;
-    }
-}
-
-}  // namespace
 
 namespace {
 
@@ -119,19 +100,6 @@ TEST_F(GraphScaleLists, XListsSetThePointCountAndEmptyTheAcquisitionMemo) {
             EXPECT_TRUE(Window->Memo->Text().isEmpty());
         }
     }
-}
-
-TEST_F(GraphScaleLists, MotionGraphsRollIntoTheAcquisitionMemo) {
-    Choose(Window->VelocityXScaleComboBox, 0);
-    for (int i = 0; i < 70; ++i) {
-        Window->VelocityGraph->PutTrace1Sample(i);
-        Window->VelocityGraph->PutTrace2Sample(-i);
-        Window->VelocityGraph->RollFrame(true);
-    }
-    const QString text = Window->Memo->Text();
-    EXPECT_EQ(text.count('\n'), 63);
-    EXPECT_TRUE(text.startsWith("7,-7\n"));
-    EXPECT_TRUE(text.endsWith("\n69,-69\n"));
 }
 
 }  // namespace

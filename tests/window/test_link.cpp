@@ -124,15 +124,6 @@ TEST(LinkSearch, TheFirstTickOpensTheNamedPortAndShowsIt) {
     EXPECT_TRUE(ShowsPortOpenLook(*form));
 }
 
-TEST(LinkSearch, NamedPortsAreTriedInTheOrderGiven) {
-    TPtyPeer first;
-    TPtyPeer second;
-    TWindowUnderTest form(
-        NamedPorts({QStringLiteral("/dev/dorvik-no-such-device"), Name(second), Name(first)}));
-    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.PortOpen(); }, Patience));
-    EXPECT_EQ(form->Supervisor.CurrentPortName(), Name(second));
-}
-
 TEST(LinkSearch, WithoutAPortEverySearchStepsTheBarTwiceAndWrapsItAt250) {
     TWindowUnderTest form(NamedPorts({QStringLiteral("/dev/dorvik-no-such-device")}));
     form->ReceiveTimer->stop();

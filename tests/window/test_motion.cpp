@@ -179,49 +179,6 @@ TEST(MotionTelemetry, EachSampleShowsInItsLabelAndLeavesTheGraphsAloneWhenNotAcq
     }
 }
 
-TEST(MotionTelemetry, PacketsWithTheAcknowledgeBitOrAnotherChannelAreNotTelemetry) {
-    TRoverLink link(true);
-    Form& f = link.Form();
-    for (const Packet& p : {P(0x90, 1, 5, 0), P(0x91, 1, 5, 0), P(0x10, 2, 5, 0)}) {
-        link.Receive(p, 0);
-    }
-    for (QLabel* label :
-         {f.RefVelocityLabel, f.VelocityLabel, f.RefPositionLabel, f.PositionLabel}) {
-        EXPECT_EQ(label->text(), "0");
-    }
-}
-
-TEST(MotionTelemetry, OnlyTheControlPageFeedsTheLabels) {
-    TRoverLink link(true);
-    link.Receive(P(0x10, 1, 7, 0), 1);
-    EXPECT_EQ(link.Form().VelocityLabel->text(), "0");
-    link.Receive(P(0x10, 1, 7, 0), 0);
-    EXPECT_EQ(link.Form().VelocityLabel->text(), "7");
-}
-
-TEST(MotionTelemetry, InRollAPairSharesOneRingEntryAndAddsOneMemoLine) {
-    TRoverLink link(true);
-    Form& f = link.Form();
-    f.TriggerRadioGroup->SetItemIndex(1);
-    f.AcquisitionControls.AcquisitionStartBtnClick();
-    f.AcquireMemo->clear();
-    const int index = f.VelocityGraph->WriteIndex;
-
-    link.Receive(P(0x10, 0, 99, 0), 0);  // overwritten by the next reference
-    link.Receive(P(0x10, 0, 120, 0), 0);
-    EXPECT_EQ(f.VelocityGraph->WriteIndex, index);
-    link.Receive(P(0x10, 1, 0xDD, 0xFF), 0);  // -35
-
-    EXPECT_EQ(f.VelocityGraph->Trace1Samples[index], 120);
-    EXPECT_EQ(f.VelocityGraph->Trace2Samples[index], -35);
-    EXPECT_EQ(f.VelocityGraph->WriteIndex, (index + 1) % f.VelocityGraph->PointCount);
-    EXPECT_EQ(f.Memo->Text().trimmed(), "120,-35");
-
-    link.Receive(P(0x11, 0, 1, 0), 0);
-    link.Receive(P(0x11, 1, 2, 0), 0);
-    EXPECT_EQ(f.Memo->Text().trimmed(), "120,-35\n1,2");
-}
-
 TEST(MotionTelemetry, InAutoTheReferenceUpdatesTheTriggerAndACompleteCaptureFillsTheMemo) {
     TRoverLink link(true);
     Form& f = link.Form();

@@ -188,7 +188,6 @@ const ReplyCase ReplyCases[] = {
      P(0x12, 4, 1, 0),
      {},
      [](Form& f) { ExpectMotorsShownOn(f, true); }},
-    {"motor state 5 changes nothing", true, nullptr, P(0x12, 4, 5, 0), {}, nullptr},
     {"packet mode 1 synchronous switches the acquisition look",
      true,
      nullptr,
@@ -216,7 +215,6 @@ const ReplyCase ReplyCases[] = {
          EXPECT_EQ(f.StatusPanels[2]->text(), "Packet mode: Synchronous");
          ExpectAcquiring(f, false);
      }},
-    {"packet mode 2 of neither kind changes nothing", true, nullptr, P(0x0A, 1, 2, 0), {}, nullptr},
     {"converter mode 7 of channel 0 selects Normal",
      true,
      nullptr,
@@ -229,7 +227,6 @@ const ReplyCase ReplyCases[] = {
      P(0x31, 0, 6, 0),
      {},
      [](Form& f) { EXPECT_EQ(f.ATDModeComboBox->currentIndex(), 1); }},
-    {"converter mode of channel 1 changes nothing", true, nullptr, P(0x31, 1, 0, 0), {}, nullptr},
     {"receiver mode 3 selects Test PLL",
      true,
      nullptr,
@@ -266,10 +263,6 @@ const ReplyCase ReplyCases[] = {
      P(0x89, 'z', 5, 0),
      {},
      [](Form& f) { EXPECT_EQ(f.RoverName->text(), "D   rvik: Ilvo"); }},
-    {"an unknown letter changes nothing", true, nullptr, P(0x09, 'x', 1, 0), {}, nullptr},
-    {"an unknown command changes nothing", true, nullptr, P(0x55, 1, 2, 3), {}, nullptr},
-    {"receiver telemetry changes nothing here", true, nullptr, P(0x43, 1, 5, 5), {}, nullptr},
-    {"velocity telemetry changes nothing here", true, nullptr, P(0x10, 4, 1, 0), {}, nullptr},
 };
 
 TEST(RoverReplies, EachReplySetsItsControlsAndSendsOnlyWhatItsCheckBoxesSend) {

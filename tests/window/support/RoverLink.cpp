@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
-#include <ostream>
 
 #include "link/COMPort.h"
 
@@ -69,11 +67,4 @@ bool InFrontOf(const QWidget* front, const QWidget* back) {
 void ChooseItem(QComboBox* list, int index) {
     list->setCurrentIndex(index);
     emit list->activated(index);
-}
-
-void PrintTo(const Packet& packet, std::ostream* out) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X %02X", packet.Command, packet.Parameter1,
-                  packet.Parameter2, packet.Parameter3, packet.Checksum);
-    *out << text;
 }

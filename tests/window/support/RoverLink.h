@@ -6,12 +6,12 @@
 
 #include <QComboBox>
 #include <QWidget>
-#include <iosfwd>
 #include <memory>
 #include <vector>
 
 #include "WindowFixture.h"
 #include "protocol/Packet.h"
+#include "support/PacketBytes.h"
 #include "support/Pty.h"
 
 struct TRoverLink {
@@ -41,11 +41,3 @@ bool InFrontOf(const QWidget* front, const QWidget* back);
 
 // The operator picks item `index` of a drop-down list.
 void ChooseItem(QComboBox* list, int index);
-
-// A packet from its four bytes, checksum added.
-inline Packet P(int c, int p1, int p2, int p3) {
-    return Packet::Make(c, p1, p2, p3);
-}
-
-// Readable failure messages: packets as hex bytes.
-void PrintTo(const Packet& packet, std::ostream* out);

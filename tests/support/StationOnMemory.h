@@ -1,0 +1,47 @@
+#pragma once
+
+// The ground station without a window, as a test drives it: its port in memory (where the
+// rover's device is named /dev/rover), its link on a driven clock, its charts on plain images,
+// its packet log enabled, and every signal of its rover and log written down in order.
+
+#include <QObject>
+#include <memory>
+
+#include "graph/ImageSurface.h"
+#include "link/MemoryPort.h"
+#include "station/GroundStation.h"
+#include "support/DrivenLinkClock.h"
+#include "support/RoverSignals.h"
+
+struct TStationOnMemory {
+    TStationOnMemory() {
+        Station.Log.SetEnabled(true);
+        QObject::connect(&Station.Log, &TPacketLog::RowAdded, [this] { Said.Seen << "log row"; });
+    }
+
+    // Hands `packet` to the handlers of `page` as a window with `status`.
+    void Dispatch(const Packet& packet, int page, int status = 1) {
+        Station.DispatchPacket(status, packet, page);
+    }
+
+    TImageSurface Velocity;
+    TImageSurface Position;
+    TImageSurface Comms;
+    TDrivenLinkClock Clock;
+    TMemoryPort* Port = nullptr;  // owned by the station
+    TGroundStation Station{Options()};
+    TRoverSignals Said{Station.Rover};  // and "log row" for every row logged
+
+private:
+    TStationOptions Options() {
+        TStationOptions options;
+        options.Ports = {QStringLiteral("/dev/rover")};
+        options.Surfaces = {&Velocity, &Position, &Comms};
+        options.Clock = &Clock;
+        auto port = std::make_unique<TMemoryPort>();
+        port->SetDevices(options.Ports);
+        Port = port.get();
+        options.Port = std::move(port);
+        return options;
+    }
+};
