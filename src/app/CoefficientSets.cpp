@@ -24,8 +24,7 @@ TCoefficientSetHandlers::TCoefficientSetHandlers(const TFormContext& context) : 
     using H = TCoefficientSetHandlers;
     connect(w.FileSaveCoefficients, &QAction::triggered, this, &H::FileSaveCoefficientsClick);
     connect(w.FileLoadCoefficients, &QAction::triggered, this, &H::FileLoadCoefficientsClick);
-    connect(w.FileReadAllCoefficients, &QAction::triggered, this,
-            &H::FileReadAllCoefficientsClick);
+    connect(w.FileReadAllCoefficients, &QAction::triggered, this, &H::FileReadAllCoefficientsClick);
     connect(w.FileRestoreRoverValues, &QAction::triggered, this, &H::FileRestoreRoverValuesClick);
 
     TRoverModel& rover = C.Station.Rover;
@@ -41,8 +40,8 @@ TCoefficientSetHandlers::TCoefficientSetHandlers(const TFormContext& context) : 
 QLineEdit* TCoefficientSetHandlers::EditOf(int index) const {
     const TCoefficientPanelWidgets& p = C.W.Panels;
     const std::array<QLineEdit*, CoefficientCount> edits = {
-        p.b0Edit, p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit,  p.c1Edit,  p.f0Edit,
-        p.f1Edit, p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit,  p.phiEdit, p.r10Edit,
+        p.b0Edit,  p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit, p.c1Edit,  p.f0Edit,
+        p.f1Edit,  p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit, p.phiEdit, p.r10Edit,
         p.r11Edit, p.r12Edit, p.r20Edit, p.r21Edit, p.r22Edit};
     return edits[size_t(index)];
 }
@@ -88,16 +87,15 @@ void TCoefficientSetHandlers::FileLoadCoefficientsClick() {
     }
     QFile file(SetDialog.FileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
-                              QStringLiteral("Cannot read %1: %2")
-                                  .arg(QDir::toNativeSeparators(SetDialog.FileName),
-                                       file.errorString()));
+        C.Dialogs.ShowMessage(
+            C.Window, QStringLiteral("Error"),
+            QStringLiteral("Cannot read %1: %2")
+                .arg(QDir::toNativeSeparators(SetDialog.FileName), file.errorString()));
         return;
     }
     const TCoefficientSetRead set = ReadCoefficientSet(file.readAll().toStdString());
     if (!set.Values) {
-        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
-                              QString::fromStdString(set.Error));
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), QString::fromStdString(set.Error));
         return;
     }
     C.Station.Rover.UploadAll(*set.Values);

@@ -19,6 +19,7 @@
 #include "app/MotionControls.h"
 #include "app/PacketBoxes.h"
 #include "app/PacketLogView.h"
+#include "app/PortMenu.h"
 #include "app/ReceiverControls.h"
 #include "app/RecordingControls.h"
 #include "app/RoverSetup.h"
@@ -98,6 +99,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Recording = std::make_unique<TRecordingHandlers>(context);
     CoefficientSets = std::make_unique<TCoefficientSetHandlers>(context);
     StepFigures = std::make_unique<TStepFiguresView>(context);
+    PortMenu = std::make_unique<TPortMenu>(context);
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);
     connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,

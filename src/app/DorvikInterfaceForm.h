@@ -22,6 +22,7 @@ class TLinkLook;
 class TMotionHandlers;
 class TPacketBoxes;
 class TPacketLogView;
+class TPortMenu;
 class TReceiverHandlers;
 class TRecordingHandlers;
 class TRoverSetupHandlers;
@@ -85,4 +86,5 @@ private:
     std::unique_ptr<TRecordingHandlers> Recording;
     std::unique_ptr<TCoefficientSetHandlers> CoefficientSets;
     std::unique_ptr<TStepFiguresView> StepFigures;
+    std::unique_ptr<TPortMenu> PortMenu;
 };

@@ -36,6 +36,7 @@ struct TFrameWidgets {
     QAction* FileReadAllCoefficients = nullptr;
     QAction* FileRestoreRoverValues = nullptr;
     QAction* FileExit = nullptr;
+    QMenu* MenuPort = nullptr;  // filled each time it opens
     QMenu* Help = nullptr;
     QAction* HelpAbout = nullptr;
     QFrame* MenuBevel = nullptr;

@@ -73,6 +73,8 @@ void TFrameWidgets::Build(QMainWindow* window) {
     MenuFile->addSeparator();
     FileExit = MenuFile->addAction(QStringLiteral("E&xit"));
     FileExit->setObjectName(QStringLiteral("FileExit"));
+    MenuPort = MainMenu->addMenu(QStringLiteral("&Port"));
+    MenuPort->setObjectName(QStringLiteral("MenuPort"));
     Help = MainMenu->addMenu(QStringLiteral("&Help"));
     Help->setObjectName(QStringLiteral("Help"));
     HelpAbout = Help->addAction(QStringLiteral("&About..."));

@@ -68,6 +68,13 @@ void TLinkLook::ShowDetecting() {
 }
 
 void TLinkLook::ShowSearching() {
+    const QStringList& chosen = C.Station.Supervisor.ChosenPorts();
+    C.W.Frame.StatusPanels[1]->setToolTip(
+        chosen.isEmpty()
+            ? QStringLiteral("Searching the USB serial adapters of vendor 0x0403 (FTDI) for the "
+                             "rover's radio module. Another port can be chosen in the Port menu.")
+            : QStringLiteral("Trying %1 only. Port > Auto searches the adapters again.")
+                  .arg(chosen.join(QStringLiteral(", "))));
     C.W.Frame.PageControl->hide();
     SetControlsEnabled(C.W.Left.RoverInfoGroupBox, false);
     SetControlsEnabled(C.W.Left.AcquisitionGroupBox, false);

@@ -5,7 +5,7 @@
 #include "app/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TStepFiguresView::TStepFiguresView(const TFormContext& context) : QObject(context.Window) {
+TStepFiguresView::TStepFiguresView(const TFormContext& context) {
     const TControlPageWidgets& w = context.W.Control;
     connect(&context.Station.Acquisition, &TAcquisition::StepMeasured, this,
             [velocity = w.VelocityStepLabel, position = w.PositionStepLabel](

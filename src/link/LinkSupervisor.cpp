@@ -42,7 +42,10 @@ void TLinkSupervisor::ReceiveTimerTimer() {
     }
     Timer->stop();
     AwaitingPort = false;
-    if (!Open) {
+    if (std::exchange(Rescan, false) && Open) {
+        Port.Close();
+        SetPortName(AutoPortName);
+    } else if (!Open) {
         ScanPorts();
     } else if (Port.IsOpen()) {
         if (Detected) {
@@ -74,6 +77,15 @@ void TLinkSupervisor::PortActivity() {
     if (AwaitingPort && !Closing) {
         AwaitingPort = false;
         QMetaObject::invokeMethod(this, &TLinkSupervisor::ReceiveTimerTimer, Qt::QueuedConnection);
+    }
+}
+
+// Takes effect at the next tick, never inside one that is waiting.
+void TLinkSupervisor::ChoosePorts(const QStringList& ports) {
+    NamedPorts = ports;
+    Rescan = true;
+    if (AwaitingPort) {
+        PortActivity();
     }
 }
 

@@ -39,6 +39,12 @@ public:
     void Release();
     bool IsClosing() const { return Closing; }
 
+    // From now on try exactly `ports`, in this order; empty: search the adapters. A link on
+    // another port is ended at the next tick, which starts the search again.
+    void ChoosePorts(const QStringList& ports);
+    // The ports tried; empty while the adapters are searched.
+    const QStringList& ChosenPorts() const { return NamedPorts; }
+
     // The page whose handlers take the packets: 0 Control, 1 Comms, 2 Packets.
     void SetActivePage(int page) { ActivePage = page; }
     // The rover has answered (its version reply counts as an answer).
@@ -78,5 +84,6 @@ private:
     bool Detected = false;
     bool Closing = false;
     bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
+    bool Rescan = false;        // the ports to try changed: search again at the next tick
     int ActivePage = 0;
 };

@@ -1,6 +1,8 @@
 #include "link/PortDiscovery.h"
 
+#include <QSerialPortInfo>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "link/PortNames.h"
 
@@ -19,4 +21,19 @@ void FindAdapterPorts(TPortNames& names) {
         names.Add(name);
     }
 #endif
+}
+
+QList<TListedPort> ListSerialPorts() {
+    QList<TListedPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        QString description = info.description();
+        if (!info.manufacturer().isEmpty() && !description.contains(info.manufacturer())) {
+            description +=
+                (description.isEmpty() ? QString() : QStringLiteral(", ")) + info.manufacturer();
+        }
+        ports.append({info.systemLocation(), description});
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const TListedPort& a, const TListedPort& b) { return a.Name < b.Name; });
+    return ports;
 }
