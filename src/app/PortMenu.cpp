@@ -8,8 +8,7 @@
 #include "link/PortDiscovery.h"
 #include "station/GroundStation.h"
 
-TPortMenu::TPortMenu(const TFormContext& context)
-    : C(context), Choices(new QActionGroup(this)) {
+TPortMenu::TPortMenu(const TFormContext& context) : C(context), Choices(new QActionGroup(this)) {
     connect(C.W.Frame.MenuPort, &QMenu::aboutToShow, this, &TPortMenu::FillPortMenu);
     FillPortMenu();
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "sim/RoverHost.h"
 #include "station/Headless.h"
 #include "support/CapturedStderr.h"
+#include "support/ScriptedRover.h"
 
 namespace {
 
@@ -132,6 +134,87 @@ TEST(HeadlessStart, ARunThatCannotStartSaysWhyAndFails) {
         EXPECT_EQ(RunHeadless(c.Options), 1);
         EXPECT_TRUE(said.Text().contains(c.Says)) << said.Text().toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A coefficient set as File > Save Coefficients writes it: b0 = 100, the others their index.
+QString WriteSet(const QTemporaryDir& dir, const char* name, const std::string& b0 = "100") {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    std::string text = "# coefficients\nb0 = " + b0 + "\n";
+    const char* const names[] = {"b1", "a1", "d0",  "d1",  "c1",  "f0",  "f1",  "e1",  "h0",
+                                 "h1", "g1", "phi", "r10", "r11", "r12", "r20", "r21", "r22"};
+    int value = 1;
+    for (const char* other : names) {
+        text += std::string(other) + " = " + std::to_string(value++) + "\n";
+    }
+    file.write(text.data(), qint64(text.size()));
+    return path;
+}
+
+TEST(HeadlessUpload, ASetTheRoverReadsBackAsSentEndsWithZero) {
+    QTemporaryDir dir;
+    TRoverHost rover;
+    std::string error;
+    ASSERT_TRUE(rover.Start(&error)) << error;
+    THeadlessOptions options;
+    options.Ports = {QString::fromStdString(rover.PortName())};
+    options.CoefficientFile = WriteSet(dir, "good.txt");
+    TCapturedStderr said;
+    EXPECT_EQ(RunHeadless(options), 0) << said.Text().toStdString();
+    EXPECT_TRUE(said.Text().contains("every read-back matches")) << said.Text().toStdString();
+}
+
+TEST(HeadlessUpload, TheFirstReadBackThatDiffersIsNamedAndFails) {
+    QTemporaryDir dir;
+    TPtyPeer peer;
+    // Answers the greeting, takes every write, and reads every coefficient back as written but
+    // for a1, which it keeps at 7.
+    std::map<std::pair<uint8_t, uint8_t>, std::pair<uint8_t, uint8_t>> stored;
+    TScriptedRover rover(peer, [&stored](const TBytes& p) -> TBytes {
+        if (p == TBytes{0x04, 0, 0, 0, 0x04}) {
+            return {0x09, 0x76, 0x01, 0x04, 0x7A};
+        }
+        const bool controller = p[0] == 0x20 && p[1] >= 1 && p[1] <= 16;
+        const bool receiver = p[0] == 0x42 && p[1] != 0x61;
+        if (!controller && !receiver) {
+            return {};
+        }
+        const bool read = controller ? p[1] > 10 : (p[1] & 0x80) != 0;
+        const uint8_t number = controller ? uint8_t(p[1] - (read ? 10 : 0)) : uint8_t(p[1] & 0x7F);
+        if (!read) {
+            stored[{p[0], number}] = number == 3 && controller ? std::pair<uint8_t, uint8_t>{7, 0}
+                                                               : std::pair{p[2], p[3]};
+            return {};
+        }
+        const auto [low, high] = stored[{p[0], number}];
+        return {p[0], p[1], low, high, uint8_t(p[0] ^ p[1] ^ low ^ high)};
+    });
+    THeadlessOptions options;
+    options.Ports = {QString::fromStdString(peer.SlaveName())};
+    options.CoefficientFile = WriteSet(dir, "set.txt");
+    TCapturedStderr said;
+    EXPECT_EQ(RunHeadless(options), 1);
+    EXPECT_TRUE(said.Text().contains("a1 reads back 7, not 2")) << said.Text().toStdString();
+}
+
+TEST(HeadlessUpload, ABadSetIsRefusedBeforeAnythingIsSent) {
+    QTemporaryDir dir;
+    TPtyPeer peer;
+    TScriptedRover rover(peer);
+    THeadlessOptions options;
+    options.Ports = {QString::fromStdString(peer.SlaveName())};
+    options.CoefficientFile = WriteSet(dir, "bad.txt", "65536");
+    TCapturedStderr said;
+    EXPECT_EQ(RunHeadless(options), 1);
+    EXPECT_TRUE(said.Text().contains("Line 2: The b0 coefficient has either:"))
+        << said.Text().toStdString();
+    PumpEventsFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(rover.Packets.empty());
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// Tuning aids in the window: coefficient sets saved, loaded, read and restored from the File
+// menu; read-backs that differ from an upload; the step-response figures of each capture.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Controls.h"
+#include "rover/CoefficientSet.h"
+#include "support/RoverLink.h"
+
+namespace {
+
+// The read requests of all nineteen coefficients, in table order.
+std::vector<Packet> EveryReadRequest() {
+    std::vector<Packet> reads;
+    for (const TCoefficientRow& row : CoefficientTable) {
+        reads.push_back(P(row.Command, row.ReadNumber, 0, 0));
+    }
+    return reads;
+}
+
+// The upload of all nineteen values: each dialog's writes, then auto mode off.
+std::vector<Packet> UploadOf(const TCoefficientValues& values) {
+    std::vector<Packet> packets;
+    for (TCoefficientDialog dialog : AllCoefficientDialogs) {
+        const TCoefficientRun run = CoefficientsOf(dialog);
+        for (int i = run.First; i < run.First + run.Count; ++i) {
+            const TCoefficientRow& row = CoefficientTable[size_t(i)];
+            packets.push_back(Packet::MakeValue(row.Command, row.WriteNumber, values[size_t(i)]));
+        }
+        packets.push_back(P(0x20, 'a', 0, 0));
+    }
+    return packets;
+}
+
+std::vector<Packet> Then(std::vector<Packet> first, const std::vector<Packet>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct TuningWindow : ::testing::Test {
+    QString File(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    void WriteFile(const QString& path, const std::string& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    // The rover reads coefficient `index` back as `value`.
+    void ReadBack(int index, int16_t value) {
+        const TCoefficientRow& row = CoefficientTable[size_t(index)];
+        Link.Receive(Packet::MakeValue(row.Command, row.ReadNumber, value));
+    }
+
+    QTemporaryDir Dir;
+    TRoverLink Link{true};
+    TFormProbe& F = Link.Form();
+};
+
+TEST_F(TuningWindow, SaveWritesTheNineteenValuesAsNameValueLines) {
+    ReadBack(0, 4660);
+    ReadBack(12, -180);
+    Link.Window.Dialogs.SaveAnswer = File("set.txt");
+    F.FileSaveCoefficients->trigger();
+    QFile saved(File("set.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    TCoefficientValues expected{};
+    expected[0] = 4660;
+    expected[12] = -180;
+    EXPECT_EQ(text.toStdString(), CoefficientSetText(expected));
+    EXPECT_TRUE(text.contains("b0 = 4660\r\n"));
+    EXPECT_EQ(Link.Window.Dialogs.SaveTitles, QStringList{"Save Coefficients"});
+}
+
+TEST_F(TuningWindow, LoadUploadsDialogByDialogThenAsksForEveryValue) {
+    TCoefficientValues values;
+    for (int i = 0; i < CoefficientCount; ++i) {
+        values[size_t(i)] = int16_t(i * 100 - 300);
+    }
+    values[12] = 45;                  // the phase shift
+    values[13] = values[16] = 256;    // r0 of R1 and R2
+    WriteFile(File("set.txt"), CoefficientSetText(values));
+    F.AutoModeCheckBox->setChecked(true);
+    Link.Sent();
+    Link.Window.Dialogs.OpenAnswer = File("set.txt");
+    F.FileLoadCoefficients->trigger();
+    // Clearing "Auto Mode" as each dialog's OK does sends auto mode off once more.
+    EXPECT_EQ(Link.Sent(),
+              Then(Then(UploadOf(values), {P(0x20, 'a', 0, 0)}), EveryReadRequest()));
+    EXPECT_FALSE(F.AutoModeCheckBox->isChecked());
+    EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
+}
+
+TEST_F(TuningWindow, ABadSetNamesTheLineAndTheRuleAndSendsNothing) {
+    WriteFile(File("bad.txt"), "b0 = 1\nb1 = abc\n");
+    Link.Window.Dialogs.OpenAnswer = File("bad.txt");
+    F.FileLoadCoefficients->trigger();
+    ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Link.Window.Dialogs.Messages[0].Title, "Error");
+    EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text,
+              "Line 2: The b1 coefficient has either:\n- an incorrect format, or\n- is too large.");
+    EXPECT_EQ(Link.Sent(), std::vector<Packet>{});
+}
+
+TEST_F(TuningWindow, ReadAllAsksForTheNineteenValues) {
+    F.FileReadAllCoefficients->trigger();
+    EXPECT_EQ(Link.Sent(), EveryReadRequest());
+}
+
+TEST_F(TuningWindow, RestoreWritesTheRoversFirstReadBacksAndNamesThoseNotRead) {
+    ReadBack(0, 11);  // b0, b1 and a1 as the rover first had them
+    ReadBack(1, 22);
+    ReadBack(2, 33);
+    ReadBack(0, 99);  // later read-backs are not the rover's own
+    Link.Sent();
+    F.FileRestoreRoverValues->trigger();
+    EXPECT_EQ(Link.Sent(), Then({P(0x20, 1, 11, 0), P(0x20, 2, 22, 0), P(0x20, 3, 33, 0),
+                                 P(0x20, 'a', 0, 0)},
+                                EveryReadRequest()));
+    ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text,
+              "Not read from the rover yet, so left alone: d0, d1, c1, f0, f1, e1, h0, h1, g1, "
+              "phi, r10, r11, r12, r20, r21, r22.");
+}
+
+// A read-back replaced what had been uploaded without a word.
+TEST_F(TuningWindow, AReadBackThatDiffersFromTheUploadIsMarkedUntilEdited) {
+    F.b0Edit->setText("100");
+    QTest::mouseClick(F.GOkBtn, Qt::LeftButton);
+    ReadBack(0, 99);
+    EXPECT_EQ(F.b0Edit->text(), "99");
+    EXPECT_FALSE(F.b0Edit->styleSheet().isEmpty()) << "marked";
+    EXPECT_EQ(F.b0Edit->toolTip(), "Sent 100; the rover reads back 99.");
+    EXPECT_TRUE(F.b1Edit->styleSheet().isEmpty()) << "b1 read back as sent is not marked";
+
+    QTest::keyClicks(F.b0Edit, "1");
+    EXPECT_TRUE(F.b0Edit->styleSheet().isEmpty());
+    EXPECT_TRUE(F.b0Edit->toolTip().isEmpty());
+
+    ReadBack(0, 5);  // no upload awaits a read-back now
+    EXPECT_TRUE(F.b0Edit->styleSheet().isEmpty());
+}
+
+TEST_F(TuningWindow, EachTriggeredCaptureShowsItsStepFiguresBesideItsChart) {
+    EXPECT_EQ(F.PositionStepLabel->text(), "No capture yet");
+    F.TriggerRadioGroup->SetItemIndex(0);  // Auto
+    F.Rover.SetSynchronousMode(true);
+    // Steps of the reference from -500 to 500 (through the trigger level), which the actual
+    // follows at once.
+    for (int i = 0; i < 600; ++i) {
+        const int16_t reference = i % 400 < 200 ? -500 : 500;
+        const int16_t actual = reference;
+        Link.Receive(Packet::MakeValue(0x11, 0, reference));
+        Link.Receive(Packet::MakeValue(0x11, 1, actual));
+    }
+    const QString figures = F.PositionStepLabel->text();
+    EXPECT_TRUE(figures.startsWith("Step: 1000\n")) << figures.toStdString();
+    EXPECT_TRUE(figures.contains("Overshoot: 0.0 %")) << figures.toStdString();
+    EXPECT_EQ(F.VelocityStepLabel->text(), "No capture yet");
+}
+
+}  // namespace
