@@ -49,7 +49,9 @@ void TLinkSupervisor::ReceiveTimerTimer() {
         ScanPorts();
     } else if (Port.IsOpen()) {
         if (Detected) {
-            while (Link.WaitForPacket(0)) {
+            // One pass of the event loop, then every complete packet already here, one after
+            // the other: the loop runs once per batch, not once per packet.
+            for (bool ready = Link.WaitForPacket(0); ready; ready = Link.TakePacket()) {
                 emit PacketReady(ActivePage);
                 if (Closing) {
                     return;

@@ -96,3 +96,8 @@ bool TPacketLink::WaitForPacket(uint32_t milliseconds) {
     } while (RxStatus == 0 && elapsed < milliseconds);
     return RxStatus != 0;
 }
+
+bool TPacketLink::TakePacket() {
+    RxStatus = Released ? 0 : ReceivePacket();
+    return RxStatus != 0;
+}

@@ -55,6 +55,9 @@ public:
     // `milliseconds` have passed; sleeps on events between tries. 0 makes exactly one try.
     // Stores each result as Status(); true when a window completed.
     bool WaitForPacket(uint32_t milliseconds);
+    // One try without processing events: ReceivePacket, stored as Status(). True when a
+    // window completed. Takes the packets already here one after the other.
+    bool TakePacket();
     // The result of the last try (0, 1 or 2) and the window it is about.
     int Status() const { return RxStatus; }
     const TReceiveWindow& Window() const { return Rx; }
