@@ -2,14 +2,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "app/Dialogs.h"
 #include "app/FormWidgets.h"
+#include "app/FramePacer.h"
 #include "protocol/PacketText.h"
 #include "station/GroundStation.h"
 
 TPacketBoxes::TPacketBoxes(const TFormContext& context) : C(context) {
+    Frame.setSingleShot(true);
+    Frame.setInterval(TFramePacer::FrameIntervalMs);
+    connect(&Frame, &QTimer::timeout, this, &TPacketBoxes::ShowReceived);
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
     connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
@@ -28,14 +31,13 @@ void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {
 
 void TPacketBoxes::WindowMoved(int bytesInPacket) {
     BytesInPacket = bytesInPacket;
-    if (!ShowPending) {
-        ShowPending = true;
-        QTimer::singleShot(0, this, &TPacketBoxes::ShowReceived);
+    if (!Frame.isActive()) {
+        Frame.start();
     }
 }
 
 void TPacketBoxes::ShowReceived() {
-    ShowPending = false;
+    Frame.stop();
     const TPacketsPageWidgets& w = C.W.Packets;
     QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,
                                  w.RxParameter3Edit, w.RxChecksumEdit};

@@ -4,6 +4,7 @@
 // tells the operator a byte did not fit in the transmit buffer.
 
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
 
 #include "app/FormContext.h"
@@ -22,11 +23,11 @@ public:
     void ShowReceived();
 
 private:
-    // The window moved: shown once the event loop is free, so that a batch of packets drained
-    // at once costs one update of the boxes, not one per packet.
+    // The window moved: shown at the next frame, so that the boxes cost one update per frame
+    // however many packets arrive (a line edit lays its text out anew on every change).
     void WindowMoved(int bytesInPacket);
 
     TFormContext C;
     int BytesInPacket = 0;
-    bool ShowPending = false;
+    QTimer Frame;
 };

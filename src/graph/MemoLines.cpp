@@ -1,15 +1,24 @@
 #include "graph/MemoLines.h"
 
 #include <QSignalBlocker>
+#include <utility>
 
-void TMemoLines::Clear() {
+void TMemoLines::StartOver() {
+    First += Lines.size();
     Lines.clear();
     LastLineOpen = false;
+    ++Generation;
+}
+
+void TMemoLines::Clear() {
+    StartOver();
     emit Changed();
 }
 
 void TMemoLines::AppendLine(const QString& line) {
-    LastLineOpen = false;
+    if (std::exchange(LastLineOpen, false)) {
+        ++Generation;  // the typed line gets its break: more than an append
+    }
     Lines.push_back(line);
     emit Changed();
 }
@@ -19,7 +28,11 @@ void TMemoLines::RemoveFirstLine() {
         return;
     }
     Lines.pop_front();
-    LastLineOpen = LastLineOpen && !Lines.empty();
+    ++First;
+    if (LastLineOpen && Lines.empty()) {
+        LastLineOpen = false;
+        ++Generation;  // the open line went: a view cannot remove it as a whole line
+    }
     emit Changed();
 }
 
@@ -32,8 +45,8 @@ void TMemoLines::RollLine(const QString& line, int maxLines) {
 }
 
 void TMemoLines::ReplaceLines(const QStringList& lines) {
+    StartOver();
     Lines.assign(lines.begin(), lines.end());
-    LastLineOpen = false;
     emit Changed();
 }
 
@@ -55,9 +68,8 @@ QString TMemoLines::Text() const {
 }
 
 void TMemoLines::SetText(const QString& text) {
-    Lines.clear();
+    StartOver();
     if (text.isEmpty()) {
-        LastLineOpen = false;
         return;
     }
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 
 #include "graph/GraphSurface.h"
@@ -29,11 +30,30 @@ public:
     // The operator's own text in place of the lines.
     void SetText(const QString& text);
 
+    // Where the lines stand, for a view that shows only what changed. Lines are numbered in
+    // the order they were written: the first held is `First`, the next to be written `End`.
+    // `Generation` changes whenever the text changes otherwise than by lines written at the
+    // end or removed from the front.
+    struct TMark {
+        uint64_t Generation = 0;
+        uint64_t First = 0;
+        uint64_t End = 0;
+        bool operator==(const TMark&) const = default;
+    };
+    TMark Mark() const { return {Generation, First, First + Lines.size()}; }
+    // Line `number`, First <= number < End.
+    const QString& Line(uint64_t number) const { return Lines[number - First]; }
+
 signals:
     // The lines changed (not emitted by SetText).
     void Changed();
 
 private:
+    // Everything from scratch: the numbering goes on, the generation moves.
+    void StartOver();
+
     std::deque<QString> Lines;
     bool LastLineOpen = false;  // the last line was typed without a break after it
+    uint64_t Generation = 0;
+    uint64_t First = 0;
 };

@@ -176,7 +176,9 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     EXPECT_EQ(form->Link.Window().RxParameter3, 0x12);
     EXPECT_EQ(form->Link.Window().RxChecksum, 0x07);
     EXPECT_EQ(form->Link.Window().RxCount, 0) << "both packets were taken whole";
-    EXPECT_EQ(form->RxCommandEdit->text().trimmed().left(4), "0x20");
+    ASSERT_TRUE(WaitUntil([&] { return form->RxCommandEdit->text().trimmed().left(4) == "0x20"; },
+                          Patience))
+        << "the boxes show the window within a frame";
     EXPECT_EQ(form->RxChecksumEdit->text().trimmed().left(4), "0x07");
     EXPECT_EQ(form->BytesInPacketLabel->text(), "5") << "the count as the last byte came";
     EXPECT_TRUE(form->Supervisor.RoverDetected());

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "app/MemoView.h"
 #include "graph/MemoLines.h"
@@ -59,6 +60,49 @@ TEST_F(MemoViewTest, ShowsAnyNumberOfChangesInOneFrame) {
     }
     ASSERT_TRUE(Shown());
     EXPECT_LE(edits, 2) << "one edit per frame, not one per line";
+}
+
+// A frame edits only what changed; whatever the changes, the box then holds the memo's text
+// exactly, as a full rewrite would.
+TEST_F(MemoViewTest, AFrameLeavesTheBoxHoldingExactlyTheMemosText) {
+    const auto roll = [](int count, int cap) {
+        return [count, cap](TMemoLines& lines) {
+            for (int i = 0; i < count; ++i) {
+                lines.RollLine(QStringLiteral("%1,%2").arg(i).arg(cap), cap);
+            }
+        };
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TMemoLines&)> Change;
+    } steps[] = {
+        {"the first lines", roll(5, 251)},
+        {"more lines below the cap", roll(100, 251)},
+        {"rolling at the cap", roll(300, 251)},
+        {"a few lines at the cap", roll(8, 251)},
+        {"more lines than the box shows", roll(40, 10)},
+        {"one line in, one out", roll(1, 10)},
+        {"a whole frame", [](TMemoLines& l) { l.ReplaceLines({"1,1", "2,2", "3,3"}); }},
+        {"after a whole frame", roll(2, 4)},
+        {"typed text left open", [](TMemoLines& l) { l.SetText("1,1\ntyped"); }},
+        {"a line after typed text", roll(1, 5)},
+        {"typed text alone", [](TMemoLines& l) { l.SetText("open"); }},
+        {"the open line dropped", [](TMemoLines& l) { l.RemoveFirstLine(); }},
+        {"a line after that", roll(1, 5)},
+        {"emptied", [](TMemoLines& l) { l.Clear(); }},
+        {"lines after emptying", roll(3, 5)},
+        {"everything shown dropped", [](TMemoLines& l) {
+             l.RemoveFirstLine();
+             l.RemoveFirstLine();
+             l.RemoveFirstLine();
+             l.AppendLine("7,7");
+         }},
+    };
+    for (const auto& step : steps) {
+        step.Change(Lines);
+        View.Show();
+        ASSERT_EQ(Edit.toPlainText(), Lines.Text()) << step.Name;
+    }
 }
 
 TEST_F(MemoViewTest, WhatTheOperatorTypesBecomesTheMemo) {

@@ -39,10 +39,10 @@ TFormOptions NamedPorts(const QStringList& ports) {
     return options;
 }
 
-// Runs `action` once, inside the tick, at the next packet window the tick reads.
+// Runs `action` once, inside the tick, right after the next packet the tick hands on.
 void InsideTheNextTick(Form& f, std::function<void()> action) {
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(f.RxCommandEdit, &QLineEdit::textChanged, [once, action] {
+    *once = QObject::connect(&f.Supervisor, &TLinkSupervisor::PacketReady, [once, action] {
         QObject::disconnect(*once);
         action();
     });
@@ -93,9 +93,9 @@ void ExpectClosedAndLetGo(Form& f, const QString& device) {
     EXPECT_TRUE(f.IsClosing());
     EXPECT_FALSE(f.ReceiveTimer->isActive());
     EXPECT_FALSE(f.ComPort->IsOpen());
-    const QString rx = f.RxCommandEdit->text();
+    const uint64_t bytesIn = f.Link.Counts().BytesIn;
     PumpEventsFor(300ms);
-    EXPECT_EQ(f.RxCommandEdit->text(), rx) << "nothing is read after the close";
+    EXPECT_EQ(f.Link.Counts().BytesIn, bytesIn) << "nothing is read after the close";
     EXPECT_FALSE(f.ReceiveTimer->isActive());
     TCOMPort other;
     EXPECT_TRUE(other.Open(device, 115200)) << "the device was let go at the close";
