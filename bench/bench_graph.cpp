@@ -74,16 +74,28 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame);
 
+// One shown frame of a roll: four samples (250 a second at 60 frames a second), then the
+// picture. Whole (0): the picture was changed elsewhere, so it is drawn anew; scrolled (1).
 void BM_Render(benchmark::State& state) {
     TBenchGraph bench(state.range(0) != 0);
+    const bool scrolled = state.range(1) != 0;
+    bench.Surface.Canvas();
+    const int before = bench.Graph.Raster.Scrolls();
     for (auto _ : state) {
         state.PauseTiming();
-        bench.Next();
+        for (int i = 0; i < 4; ++i) {
+            bench.Next();
+        }
+        if (!scrolled) {
+            bench.Surface.Picture.setPixel(0, 0, 0);
+        }
         state.ResumeTiming();
         bench.Graph.Render();
     }
+    state.counters["scrolled"] =
+        double(bench.Graph.Raster.Scrolls() - before) / double(state.iterations());
 }
-BENCHMARK(BM_Render)->Arg(0)->Arg(1);
+BENCHMARK(BM_Render)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"jagged", "scrolled"});
 
 void BM_MemoRollStep(benchmark::State& state) {
     QPlainTextEdit edit;
@@ -101,6 +113,28 @@ void BM_MemoRollStep(benchmark::State& state) {
     state.counters["lines"] = memo.LineCount();
 }
 BENCHMARK(BM_MemoRollStep);
+
+// One shown frame of the memo at the roll's rate: eight lines (two graphs, four samples each)
+// in and out of 251, then the box edited.
+void BM_MemoFrame(benchmark::State& state) {
+    QPlainTextEdit edit;
+    edit.resize(200, 150);
+    edit.show();
+    TMemoLines memo;
+    TMemoView view(memo, &edit);
+    int i = 0;
+    for (; i < 251; ++i) {
+        memo.AppendLine(QString::asprintf("%d,%d", i, -i));
+    }
+    view.Show();
+    for (auto _ : state) {
+        for (int line = 0; line < 8; ++line, ++i) {
+            memo.RollLine(QString::asprintf("%d,%d", i, -i), 251);
+        }
+        view.Show();
+    }
+}
+BENCHMARK(BM_MemoFrame);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/FramePacer.h"
 
@@ -47,12 +49,14 @@ bool TMemoView::ShowChanges() {
     if (now.Generation != Shown.Generation || now.First < Shown.First || now.First >= Shown.End) {
         return false;
     }
-    QTextCursor cursor(Edit->document());
+    QTextDocument* document = Edit->document();
+    QTextCursor cursor(document);
     cursor.beginEditBlock();
     if (now.First > Shown.First) {
-        // Every shown line ends with a break, so each is one block.
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                            int(now.First - Shown.First));
+        // Every shown line ends with a break, so each is one block. Found by number, not by
+        // moving the cursor, which would lay out every block it passes.
+        const QTextBlock kept = document->findBlockByNumber(int(now.First - Shown.First));
+        cursor.setPosition(kept.position(), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
     if (now.End > Shown.End) {

@@ -1,9 +1,9 @@
 #include "graph/MyGraph.h"
 
 #include <QColor>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -18,34 +18,6 @@ int Truncate(double value) {
 
 QColor ColorOf(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-const QColor GridFill(192, 192, 192);
-const QColor GridPen(128, 128, 128);
-
-// A 1-pixel line along a row or a column that includes its start and excludes its end.
-void HorizontalLine(QPainter& painter, int x0, int x1, int y) {
-    if (x1 > x0) {
-        painter.fillRect(x0, y, x1 - x0, 1, GridPen);
-    } else if (x1 < x0) {
-        painter.fillRect(x1 + 1, y, x0 - x1, 1, GridPen);
-    }
-}
-
-void VerticalLine(QPainter& painter, int x, int y0, int y1) {
-    painter.fillRect(x, y0, 1, y1 - y0, GridPen);
-}
-
-// A 2-pixel polyline as three 1-pixel ones, each shifted by one pixel of a small L-shaped brush
-// (here, left, up): as thick as a 2-pixel pen along rows and columns, and a tenth of the cost
-// of Qt's wide-pen stroker on a jagged trace.
-void DrawWideLine(QPainter& painter, const QPoint* points, int count, const QColor& colour) {
-    painter.setPen(QPen(colour, 1));
-    for (const QPoint offset : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1)}) {
-        painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
-        painter.drawPolyline(points, count);
-    }
-    painter.resetTransform();
 }
 
 }  // namespace
@@ -113,6 +85,7 @@ void TMyGraph::DrawGrid(bool grid) {
     // The constant 251 rather than N: the line always reaches the right edge.
     PendingZeroX1 = Truncate((Capacity * SamplePeriod - XOrigin) * XPixelsPerSecond);
     PendingPoints = 0;
+    PendingRolls = 0;
     RenderPending = true;
     Image->CanvasChanged();
 }
@@ -159,7 +132,9 @@ void TMyGraph::ShowTriggeredFrame(bool grid) {
 }
 
 void TMyGraph::RollFrame(bool grid) {
+    const int rolls = PendingRolls;
     DrawGrid(grid);
+    PendingRolls = rolls + 1;
     const int n = PointCount;
     for (int i = 0; i < n - 1; ++i) {
         const int x = PointX(i);
@@ -222,27 +197,15 @@ void TMyGraph::Render() {
         return;
     }
     RenderPending = false;
-    QImage& image = Image->Pixels();
-    const int w = image.width();
-    const int h = image.height();
-    image.fill(GridFill);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    VerticalLine(painter, 0, 0, h);
-    VerticalLine(painter, w - 1, 0, h);
-    HorizontalLine(painter, 0, w, 0);
-    HorizontalLine(painter, 0, w, h - 1);
-    if (PendingGrid) {
-        for (int i = 1; i <= 9; ++i) {
-            VerticalLine(painter, i * w / 10, 0, h);
-        }
-        for (int i = 1; i <= 7; ++i) {
-            HorizontalLine(painter, 0, w, i * h / 8);
-        }
-    }
-    HorizontalLine(painter, PendingZeroX0, PendingZeroX1, PendingZeroY);
-    if (PendingPoints > 0) {
-        DrawWideLine(painter, Trace1Points, PendingPoints, ColorOf(Trace1Color));
-        DrawWideLine(painter, Trace2Points, PendingPoints, ColorOf(Trace2Color));
-    }
+    TGraphDraw draw;
+    draw.Grid = PendingGrid;
+    draw.ZeroY = PendingZeroY;
+    draw.ZeroX0 = PendingZeroX0;
+    draw.ZeroX1 = PendingZeroX1;
+    draw.Trace1 = Trace1Points;
+    draw.Trace2 = Trace2Points;
+    draw.Points = PendingPoints;
+    draw.Trace1Colour = ColorOf(Trace1Color);
+    draw.Trace2Colour = ColorOf(Trace2Color);
+    Raster.Render(Image->Pixels(), draw, std::exchange(PendingRolls, 0));
 }

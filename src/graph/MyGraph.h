@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <cstdint>
 
+#include "graph/GraphRaster.h"
 #include "graph/GraphSurface.h"
 
 struct GraphSettings {
@@ -84,4 +85,8 @@ private:
     bool PendingGrid = false;
     int PendingZeroY = 0, PendingZeroX0 = 0, PendingZeroX1 = 0;
     int PendingPoints = 0;  // 0: a bare grid, no traces
+    int PendingRolls = 0;   // roll steps since the last render, nothing else drawn between
+
+public:
+    TGraphRaster Raster;  // puts the draws on the image
 };

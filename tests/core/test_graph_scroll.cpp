@@ -1,0 +1,135 @@
+// The roll display scrolls its picture instead of drawing it anew: after any run of samples,
+// shown after any number of steps, the pixels are those of a whole draw.
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <functional>
+
+#include "graph/MyGraph.h"
+#include "support/GraphFixtures.h"
+
+namespace {
+
+// One graph as the window sets it up: 4 ms samples, green and red traces, scale 128.
+struct TRollingGraph {
+    explicit TRollingGraph(int points) {
+        GraphSettings settings;
+        settings.Image = &Surface;
+        settings.Memo = &Memo;
+        settings.SamplePeriod = 0.004;
+        settings.PointCount = 251.0;
+        settings.Trace1Color = 0x008000;
+        settings.Trace2Color = 0x0000FF;
+        Graph = std::make_unique<TMyGraph>(settings);
+        Graph->SetPointCount(points);
+        Graph->SetTrace1Scale(128);
+        Graph->SetTrace2Scale(128);
+    }
+    void Roll(int trace1, int trace2, bool grid) {
+        Graph->PutTrace1Sample(trace1);
+        Graph->PutTrace2Sample(trace2);
+        Graph->RollFrame(grid);
+    }
+
+    TImageSurface Surface;
+    TLinesMemo Memo;
+    std::unique_ptr<TMyGraph> Graph;
+};
+
+using TSignal = std::function<std::pair<int, int>(int sample, QRandomGenerator& random)>;
+
+struct TScrollCase {
+    const char* Name;
+    int Points;
+    TSignal Signal;
+    bool Grid = true;
+    bool ScaleChangeHalfway = false;
+};
+
+int Random(QRandomGenerator& random, int low, int high) {
+    return int(random.bounded(low, high + 1));
+}
+
+}  // namespace
+
+// The scrolled graph is shown after 1 to 9 samples at a time; beside it the same samples go
+// to a graph whose picture is spoilt before each showing, so that it must draw it whole.
+TEST(RollScrolling, EveryShownPictureEqualsAWholeDraw) {
+    const TScrollCase cases[] = {
+        {"square waves with lagging actual values", 251,
+         [](int i, QRandomGenerator&) {
+             const int reference = (i / 40) % 2 ? 300 : -300;
+             return std::pair{reference, reference * std::min(i % 40, 10) / 10};
+         }},
+        {"jagged noise across the whole height", 251,
+         [](int, QRandomGenerator& r) {
+             return std::pair{Random(r, -504, 508), Random(r, -504, 508)};
+         }},
+        {"steep steps on every fourth column", 126,
+         [](int i, QRandomGenerator& r) {
+             return std::pair{i % 2 ? 500 : -500, Random(r, -20, 20)};
+         }},
+        {"a slow walk without the grid", 251,
+         [](int i, QRandomGenerator&) { return std::pair{(i * 7) % 900 - 450, -(i % 300)}; },
+         false},
+        {"samples beyond the edges now and then", 251,
+         [](int i, QRandomGenerator& r) {
+             return std::pair{i % 37 == 0 ? 5000 : Random(r, -200, 200),
+                              i % 53 == 0 ? -5000 : Random(r, -200, 200)};
+         }},
+        {"the top and bottom rows", 251,
+         [](int i, QRandomGenerator&) { return std::pair{i % 3 ? 512 : 508, i % 5 ? -512 : -504}; }},
+        {"the rows next to them", 251,
+         [](int i, QRandomGenerator&) { return std::pair{i % 3 ? 500 : 508, i % 5 ? -500 : -504}; }},
+        {"a flat line", 251, [](int, QRandomGenerator&) { return std::pair{0, 0}; }},
+        {"a scale change halfway", 251,
+         [](int i, QRandomGenerator&) { return std::pair{(i % 50) * 10, -(i % 70) * 5}; }, true,
+         true},
+    };
+    for (const TScrollCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QRandomGenerator random(20261216);
+        TRollingGraph scrolled(c.Points);
+        TRollingGraph whole(c.Points);
+        int sample = 0;
+        int shown = 0;
+        while (sample < 1200) {
+            const int steps = Random(random, 1, 9);
+            for (int s = 0; s < steps; ++s, ++sample) {
+                const auto [trace1, trace2] = c.Signal(sample, random);
+                scrolled.Roll(trace1, trace2, c.Grid);
+                whole.Roll(trace1, trace2, c.Grid);
+            }
+            if (c.ScaleChangeHalfway && sample >= 600 && sample < 600 + steps) {
+                scrolled.Graph->SetTrace1Scale(256);
+                whole.Graph->SetTrace1Scale(256);
+            }
+            whole.Surface.Picture.fill(Qt::black);
+            ++shown;
+            ASSERT_EQ(scrolled.Surface.Canvas(), whole.Surface.Canvas())
+                << "after sample " << sample << ", showing " << shown;
+        }
+    }
+}
+
+// Once the first screenful has rolled through (the points start on row 0, outside the rows a
+// scroll may take), every showing of a roll scrolls.
+TEST(RollScrolling, ARollOnEvenlySpacedPointsScrollsAtEveryShowing) {
+    for (const int points : {251, 126}) {
+        TRollingGraph graph(points);
+        for (int i = 0; i < points; ++i) {
+            graph.Roll(0, 0, true);
+        }
+        graph.Surface.Canvas();
+        const int before = graph.Graph->Raster.Scrolls();
+        for (int i = 0; i < 400; ++i) {
+            graph.Roll((i % 40) * 10, -(i % 40) * 10, true);
+            if (i % 4 == 3) {
+                graph.Surface.Canvas();
+            }
+        }
+        EXPECT_EQ(graph.Graph->Raster.Scrolls() - before, 100) << points << " points";
+    }
+}
