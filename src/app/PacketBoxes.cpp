@@ -1,5 +1,7 @@
 #include "app/PacketBoxes.h"
 
+#include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,7 +14,8 @@
 TPacketBoxes::TPacketBoxes(const TFormContext& context) : C(context) {
     Frame.setSingleShot(true);
     Frame.setInterval(TFramePacer::FrameIntervalMs);
-    connect(&Frame, &QTimer::timeout, this, &TPacketBoxes::ShowReceived);
+    connect(&Frame, &QTimer::timeout, this, &TPacketBoxes::ShowReceivedIfSeen);
+    C.W.Packets.RxPacketGroupBox->installEventFilter(this);
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
     connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
@@ -36,8 +39,23 @@ void TPacketBoxes::WindowMoved(int bytesInPacket) {
     }
 }
 
+void TPacketBoxes::ShowReceivedIfSeen() {
+    Unseen = !C.W.Packets.RxPacketGroupBox->isVisible();
+    if (!Unseen) {
+        ShowReceived();
+    }
+}
+
+bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && Unseen) {
+        ShowReceived();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void TPacketBoxes::ShowReceived() {
     Frame.stop();
+    Unseen = false;
     const TPacketsPageWidgets& w = C.W.Packets;
     QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,
                                  w.RxParameter3Edit, w.RxChecksumEdit};

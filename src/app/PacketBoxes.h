@@ -22,12 +22,18 @@ public:
     // last move left.
     void ShowReceived();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The window moved: shown at the next frame, so that the boxes cost one update per frame
-    // however many packets arrive (a line edit lays its text out anew on every change).
+    // however many packets arrive (a line edit lays its text out anew on every change); and
+    // only while they can be seen, else when they come into view.
     void WindowMoved(int bytesInPacket);
+    void ShowReceivedIfSeen();
 
     TFormContext C;
     int BytesInPacket = 0;
     QTimer Frame;
+    bool Unseen = false;  // the window moved while the boxes were out of view
 };

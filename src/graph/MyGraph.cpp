@@ -16,6 +16,16 @@ int Truncate(double value) {
     return static_cast<int>(std::clamp(value, -1e6, 1e6));
 }
 
+// A sample as "%.15g" prints it. The samples are integers, which that prints as they are,
+// and printing those directly is many times faster.
+QString SampleText(double value) {
+    const bool negativeZero = value == 0 && std::signbit(value);  // "%.15g" prints "-0"
+    if (value == std::trunc(value) && std::abs(value) < 1e15 && !negativeZero) {
+        return QString::number(static_cast<qint64>(value));
+    }
+    return QString::asprintf("%.15g", value);
+}
+
 QColor ColorOf(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -184,7 +194,7 @@ int TMyGraph::Trace2Y(double value) {
 
 // General format with up to 15 significant digits: the integer samples print plainly.
 QString TMyGraph::DataLine(int k) const {
-    return QString::asprintf("%.15g,%.15g", Trace1Samples[k], Trace2Samples[k]);
+    return SampleText(Trace1Samples[k]) + QLatin1Char(',') + SampleText(Trace2Samples[k]);
 }
 
 // Both polylines over the grid just recorded; trace 2 lies over trace 1.

@@ -160,6 +160,19 @@ TEST_F(GraphTest, DataLinesAreThePlainIntegersOfEachPair) {
     EXPECT_EQ(Memo.Lines, QStringList({"120,-35", "0,0", "-32768,32767"}));
 }
 
+// Any value in the rings prints as "%.15g" prints it, integers the fast way or not.
+TEST_F(GraphTest, DataLinesPrintEveryValueInGeneralFormat) {
+    const double values[] = {2147483647.0, -2147483648.0, 999999999999999.0, 1e15, -1e15,
+                             123.5,        -0.0,          1e-7,              1e300};
+    Graph->SetPointCount(2);
+    for (const double value : values) {
+        Graph->Trace1Samples[0] = value;
+        Graph->Trace2Samples[0] = -value;
+        Graph->DrawFrame(0, true);
+        EXPECT_EQ(Memo.Lines.first(), QString::asprintf("%.15g,%.15g", value, -value)) << value;
+    }
+}
+
 TEST_F(GraphTest, TriggeredFrameShowsTheTriggerSampleAsPoint25OldestFirst) {
     // Trace 2 counts the samples, so each memo line names its sample.
     int sample = 0;

@@ -153,13 +153,18 @@ TEST(LinkGreeting, AnyCompleteAnswerDetectsTheRover) {
 }
 
 namespace {
-// A window given one pty whose rover answers every greeting.
+// A window with its Packets tab, given one pty whose rover answers every greeting.
 struct TGreetedLink {
+    static TFormOptions WithPacketsTab(TFormOptions options) {
+        options.ShowPacketsTab = true;
+        return options;
+    }
+
     TPtyPeer Peer;
     TScriptedRover Rover{Peer, [](const TBytes& packet) {
                              return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
                          }};
-    TWindowUnderTest Form{NamedPorts({Name(Peer)})};
+    TWindowUnderTest Form{WithPacketsTab(NamedPorts({Name(Peer)}))};
 };
 }  // namespace
 
@@ -176,11 +181,17 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     EXPECT_EQ(form->Link.Window().RxParameter3, 0x12);
     EXPECT_EQ(form->Link.Window().RxChecksum, 0x07);
     EXPECT_EQ(form->Link.Window().RxCount, 0) << "both packets were taken whole";
-    ASSERT_TRUE(WaitUntil([&] { return form->RxCommandEdit->text().trimmed().left(4) == "0x20"; },
-                          Patience))
-        << "the boxes show the window within a frame";
+    // The boxes out of view are brought up to date when they come into view.
+    PumpEventsFor(50ms);
+    EXPECT_NE(form->RxCommandEdit->text().trimmed().left(4), "0x20");
+    form->PageControl->setCurrentWidget(form->PacketsTab);
+    EXPECT_EQ(form->RxCommandEdit->text().trimmed().left(4), "0x20");
     EXPECT_EQ(form->RxChecksumEdit->text().trimmed().left(4), "0x07");
     EXPECT_EQ(form->BytesInPacketLabel->text(), "5") << "the count as the last byte came";
+    peer.Write({0x13, 0x20, 0x01, 0x34, 0x68});
+    EXPECT_TRUE(WaitUntil(
+        [&] { return form->RxCommandEdit->text().trimmed().left(4) == "0x13"; }, Patience))
+        << "in view, the boxes follow the packets";
     EXPECT_TRUE(form->Supervisor.RoverDetected());
 }
 
