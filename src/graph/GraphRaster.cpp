@@ -138,7 +138,8 @@ void TGraphRaster::RenderWhole(QImage& image, const TGraphDraw& draw) {
 
 // Scrolling gives a whole draw's pixels when the new traces are the last ones moved left by
 // whole point spacings, every point evenly spaced, on the same background, and no trace pixel
-// leaves the picture at the top or bottom (where clipping would make it differ). A trace
+// leaves the picture at the top or bottom (where clipping would make it differ): the brush
+// reaches one row above a point, and a line may take one row below its lowest end. A trace
 // colour that is also a background colour could not be told from the background.
 int TGraphRaster::ScrollShift(const QImage& image, const TGraphDraw& draw, int rollSteps) const {
     const int n = draw.Points;
@@ -178,7 +179,7 @@ int TGraphRaster::ScrollShift(const QImage& image, const TGraphDraw& draw, int r
     return shift;
 }
 
-// Every row moves left; a moved pixel that was background becomes the background of its new
+// Every row with trace pixels moves left; a moved pixel that was background becomes the background of its new
 // column where the two columns differ (the grid does not move). The strips at both ends are
 // drawn anew: on the left where the first segment was cut off, on the right the new segments.
 void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
@@ -190,7 +191,18 @@ void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
             changed.push_back(x);
         }
     }
-    for (int y = 0; y < image.height(); ++y) {
+    // Rows no trace reaches, before or after, hold the background and keep it.
+    int top = image.height();
+    int bottom = -1;
+    for (const QPoint* points :
+         std::initializer_list<const QPoint*>{Last1.data(), Last2.data(), draw.Trace1, draw.Trace2}) {
+        const auto [low, high] = std::minmax_element(
+            points, points + draw.Points, [](QPoint a, QPoint b) { return a.y() < b.y(); });
+        // The brush reaches one row up; a line may take one row below its lowest end.
+        top = std::min(top, low->y() - 1);
+        bottom = std::max(bottom, high->y() + 1);
+    }
+    for (int y = top; y <= bottom; ++y) {
         QRgb* row = Row(image, y);
         const QRgb* back = Row(background, y);
         std::memmove(row, row + shift, size_t(w - shift) * sizeof(QRgb));
