@@ -84,9 +84,8 @@ void TGraphRaster::Render(QImage& image, const TGraphDraw& draw, int rollSteps) 
 const QImage& TGraphRaster::Background(const TGraphDraw& draw, const QImage& image) {
     const QSize size = image.size();
     if (BackgroundPicture.size() == size && BackgroundPicture.format() == image.format() &&
-        BackgroundGrid == draw.Grid &&
-        BackgroundZeroY == draw.ZeroY && BackgroundZeroX0 == draw.ZeroX0 &&
-        BackgroundZeroX1 == draw.ZeroX1) {
+        BackgroundGrid == draw.Grid && BackgroundZeroY == draw.ZeroY &&
+        BackgroundZeroX0 == draw.ZeroX0 && BackgroundZeroX1 == draw.ZeroX1) {
         return BackgroundPicture;
     }
     QImage& picture = BackgroundPicture;
@@ -146,9 +145,9 @@ int TGraphRaster::ScrollShift(const QImage& image, const TGraphDraw& draw, int r
     const int w = image.width();
     const int h = image.height();
     if (rollSteps <= 0 || n < 2 || rollSteps >= n || int(Last1.size()) != n ||
-        image.cacheKey() != LastPicture ||
-        draw.Grid != LastGrid || draw.ZeroY != LastZeroY || draw.ZeroX0 > 0 || draw.ZeroX1 < w ||
-        draw.Trace1Colour != LastColour1 || draw.Trace2Colour != LastColour2) {
+        image.cacheKey() != LastPicture || draw.Grid != LastGrid || draw.ZeroY != LastZeroY ||
+        draw.ZeroX0 > 0 || draw.ZeroX1 < w || draw.Trace1Colour != LastColour1 ||
+        draw.Trace2Colour != LastColour2) {
         return 0;
     }
     for (const QColor& colour : {draw.Trace1Colour, draw.Trace2Colour}) {
@@ -179,9 +178,9 @@ int TGraphRaster::ScrollShift(const QImage& image, const TGraphDraw& draw, int r
     return shift;
 }
 
-// Every row with trace pixels moves left; a moved pixel that was background becomes the background of its new
-// column where the two columns differ (the grid does not move). The strips at both ends are
-// drawn anew: on the left where the first segment was cut off, on the right the new segments.
+// Every row with trace pixels moves left; a moved pixel that was background becomes the background
+// of its new column where the two columns differ (the grid does not move). The strips at both ends
+// are drawn anew: on the left where the first segment was cut off, on the right the new segments.
 void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
     const QImage& background = Background(draw, image);
     const int w = image.width();
@@ -194,8 +193,8 @@ void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
     // Rows no trace reaches, before or after, hold the background and keep it.
     int top = image.height();
     int bottom = -1;
-    for (const QPoint* points :
-         std::initializer_list<const QPoint*>{Last1.data(), Last2.data(), draw.Trace1, draw.Trace2}) {
+    for (const QPoint* points : std::initializer_list<const QPoint*>{Last1.data(), Last2.data(),
+                                                                     draw.Trace1, draw.Trace2}) {
         const auto [low, high] = std::minmax_element(
             points, points + draw.Points, [](QPoint a, QPoint b) { return a.y() < b.y(); });
         // The brush reaches one row up; a line may take one row below its lowest end.

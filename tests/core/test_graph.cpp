@@ -162,8 +162,8 @@ TEST_F(GraphTest, DataLinesAreThePlainIntegersOfEachPair) {
 
 // Any value in the rings prints as "%.15g" prints it, integers the fast way or not.
 TEST_F(GraphTest, DataLinesPrintEveryValueInGeneralFormat) {
-    const double values[] = {2147483647.0, -2147483648.0, 999999999999999.0, 1e15, -1e15,
-                             123.5,        -0.0,          1e-7,              1e300};
+    const double values[] = {
+        2147483647.0, -2147483648.0, 999999999999999.0, 1e15, -1e15, 123.5, -0.0, 1e-7, 1e300};
     Graph->SetPointCount(2);
     for (const double value : values) {
         Graph->Trace1Samples[0] = value;

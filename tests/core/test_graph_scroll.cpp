@@ -72,7 +72,9 @@ TEST(RollScrolling, EveryShownPictureEqualsAWholeDraw) {
              return std::pair{i % 2 ? 500 : -500, Random(r, -20, 20)};
          }},
         {"a slow walk without the grid", 251,
-         [](int i, QRandomGenerator&) { return std::pair{(i * 7) % 900 - 450, -(i % 300)}; },
+         [](int i, QRandomGenerator&) {
+             return std::pair{(i * 7) % 900 - 450, -(i % 300)};
+         },
          false},
         {"samples beyond the edges now and then", 251,
          [](int i, QRandomGenerator& r) {
@@ -80,13 +82,22 @@ TEST(RollScrolling, EveryShownPictureEqualsAWholeDraw) {
                               i % 53 == 0 ? -5000 : Random(r, -200, 200)};
          }},
         {"the top and bottom rows", 251,
-         [](int i, QRandomGenerator&) { return std::pair{i % 3 ? 512 : 508, i % 5 ? -512 : -504}; }},
+         [](int i, QRandomGenerator&) {
+             return std::pair{i % 3 ? 512 : 508, i % 5 ? -512 : -504};
+         }},
         {"the rows next to them", 251,
-         [](int i, QRandomGenerator&) { return std::pair{i % 3 ? 500 : 508, i % 5 ? -500 : -504}; }},
-        {"a flat line", 251, [](int, QRandomGenerator&) { return std::pair{0, 0}; }},
+         [](int i, QRandomGenerator&) {
+             return std::pair{i % 3 ? 500 : 508, i % 5 ? -500 : -504};
+         }},
+        {"a flat line", 251,
+         [](int, QRandomGenerator&) {
+             return std::pair{0, 0};
+         }},
         {"a scale change halfway", 251,
-         [](int i, QRandomGenerator&) { return std::pair{(i % 50) * 10, -(i % 70) * 5}; }, true,
-         true},
+         [](int i, QRandomGenerator&) {
+             return std::pair{(i % 50) * 10, -(i % 70) * 5};
+         },
+         true, true},
     };
     for (const TScrollCase& c : cases) {
         SCOPED_TRACE(c.Name);

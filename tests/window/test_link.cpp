@@ -189,8 +189,8 @@ TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     EXPECT_EQ(form->RxChecksumEdit->text().trimmed().left(4), "0x07");
     EXPECT_EQ(form->BytesInPacketLabel->text(), "5") << "the count as the last byte came";
     peer.Write({0x13, 0x20, 0x01, 0x34, 0x68});
-    EXPECT_TRUE(WaitUntil(
-        [&] { return form->RxCommandEdit->text().trimmed().left(4) == "0x13"; }, Patience))
+    EXPECT_TRUE(WaitUntil([&] { return form->RxCommandEdit->text().trimmed().left(4) == "0x13"; },
+                          Patience))
         << "in view, the boxes follow the packets";
     EXPECT_TRUE(form->Supervisor.RoverDetected());
 }

@@ -82,7 +82,10 @@ TEST_F(MemoViewTest, AFrameLeavesTheBoxHoldingExactlyTheMemosText) {
         {"a few lines at the cap", roll(8, 251)},
         {"more lines than the box shows", roll(40, 10)},
         {"one line in, one out", roll(1, 10)},
-        {"a whole frame", [](TMemoLines& l) { l.ReplaceLines({"1,1", "2,2", "3,3"}); }},
+        {"a whole frame",
+         [](TMemoLines& l) {
+             l.ReplaceLines({"1,1", "2,2", "3,3"});
+         }},
         {"after a whole frame", roll(2, 4)},
         {"typed text left open", [](TMemoLines& l) { l.SetText("1,1\ntyped"); }},
         {"a line after typed text", roll(1, 5)},
@@ -91,7 +94,8 @@ TEST_F(MemoViewTest, AFrameLeavesTheBoxHoldingExactlyTheMemosText) {
         {"a line after that", roll(1, 5)},
         {"emptied", [](TMemoLines& l) { l.Clear(); }},
         {"lines after emptying", roll(3, 5)},
-        {"everything shown dropped", [](TMemoLines& l) {
+        {"everything shown dropped",
+         [](TMemoLines& l) {
              l.RemoveFirstLine();
              l.RemoveFirstLine();
              l.RemoveFirstLine();

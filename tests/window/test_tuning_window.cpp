@@ -85,16 +85,15 @@ TEST_F(TuningWindow, LoadUploadsDialogByDialogThenAsksForEveryValue) {
     for (int i = 0; i < CoefficientCount; ++i) {
         values[size_t(i)] = int16_t(i * 100 - 300);
     }
-    values[12] = 45;                  // the phase shift
-    values[13] = values[16] = 256;    // r0 of R1 and R2
+    values[12] = 45;                // the phase shift
+    values[13] = values[16] = 256;  // r0 of R1 and R2
     WriteFile(File("set.txt"), CoefficientSetText(values));
     F.AutoModeCheckBox->setChecked(true);
     Link.Sent();
     Link.Window.Dialogs.OpenAnswer = File("set.txt");
     F.FileLoadCoefficients->trigger();
     // Clearing "Auto Mode" as each dialog's OK does sends auto mode off once more.
-    EXPECT_EQ(Link.Sent(),
-              Then(Then(UploadOf(values), {P(0x20, 'a', 0, 0)}), EveryReadRequest()));
+    EXPECT_EQ(Link.Sent(), Then(Then(UploadOf(values), {P(0x20, 'a', 0, 0)}), EveryReadRequest()));
     EXPECT_FALSE(F.AutoModeCheckBox->isChecked());
     EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
 }
@@ -122,9 +121,9 @@ TEST_F(TuningWindow, RestoreWritesTheRoversFirstReadBacksAndNamesThoseNotRead) {
     ReadBack(0, 99);  // later read-backs are not the rover's own
     Link.Sent();
     F.FileRestoreRoverValues->trigger();
-    EXPECT_EQ(Link.Sent(), Then({P(0x20, 1, 11, 0), P(0x20, 2, 22, 0), P(0x20, 3, 33, 0),
-                                 P(0x20, 'a', 0, 0)},
-                                EveryReadRequest()));
+    EXPECT_EQ(Link.Sent(),
+              Then({P(0x20, 1, 11, 0), P(0x20, 2, 22, 0), P(0x20, 3, 33, 0), P(0x20, 'a', 0, 0)},
+                   EveryReadRequest()));
     ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text,
               "Not read from the rover yet, so left alone: d0, d1, c1, f0, f1, e1, h0, h1, g1, "
