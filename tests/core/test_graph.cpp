@@ -14,31 +14,7 @@ const QRgb Grey = qRgb(128, 128, 128);
 const QRgb Green = qRgb(0, 128, 0);
 const QRgb Red = qRgb(255, 0, 0);
 
-// A velocity-like graph: 4 ms samples, green and red traces, scale 128 on both.
-struct GraphTest : ::testing::Test {
-    TImageSurface Surface;
-    TLinesMemo Memo;
-    std::unique_ptr<TMyGraph> Graph;
-
-    GraphTest() {
-        GraphSettings settings;
-        settings.Image = &Surface;
-        settings.Memo = &Memo;
-        settings.SamplePeriod = 0.004;
-        settings.PointCount = 251.0;
-        settings.Trace1Color = 0x008000;
-        settings.Trace2Color = 0x0000FF;
-        Graph = std::make_unique<TMyGraph>(settings);
-        Graph->SetTrace1Scale(128);
-        Graph->SetTrace2Scale(128);
-    }
-
-    // One sample pair as the motion telemetry feeds it.
-    void Roll(int trace1, int trace2) {
-        Graph->PutTrace1Sample(trace1);
-        Graph->PutTrace2Sample(trace2);
-        Graph->RollFrame(true);
-    }
+struct GraphTest : ::testing::Test, TVelocityGraph {
     void Trigger(int trace1, int trace2) {
         Graph->PutTrace1Sample(trace1);
         Graph->UpdateTrigger();

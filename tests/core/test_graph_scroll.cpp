@@ -7,35 +7,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "graph/MyGraph.h"
 #include "support/GraphFixtures.h"
 
 namespace {
 
-// One graph as the window sets it up: 4 ms samples, green and red traces, scale 128.
-struct TRollingGraph {
-    explicit TRollingGraph(int points) {
-        GraphSettings settings;
-        settings.Image = &Surface;
-        settings.Memo = &Memo;
-        settings.SamplePeriod = 0.004;
-        settings.PointCount = 251.0;
-        settings.Trace1Color = 0x008000;
-        settings.Trace2Color = 0x0000FF;
-        Graph = std::make_unique<TMyGraph>(settings);
-        Graph->SetPointCount(points);
-        Graph->SetTrace1Scale(128);
-        Graph->SetTrace2Scale(128);
-    }
-    void Roll(int trace1, int trace2, bool grid) {
-        Graph->PutTrace1Sample(trace1);
-        Graph->PutTrace2Sample(trace2);
-        Graph->RollFrame(grid);
-    }
-
-    TImageSurface Surface;
-    TLinesMemo Memo;
-    std::unique_ptr<TMyGraph> Graph;
+// A velocity graph with `points` points.
+struct TRollingGraph : TVelocityGraph {
+    explicit TRollingGraph(int points) { Graph->SetPointCount(points); }
 };
 
 using TSignal = std::function<std::pair<int, int>(int sample, QRandomGenerator& random)>;
