@@ -69,8 +69,6 @@ QLabel* NewValueLabel(QWidget* parent, const QString& name, QRect geometry, QCol
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    // Opaque, so a new value repaints the label alone and not the group box behind it.
-    label->setAutoFillBackground(true);
     label->setGeometry(geometry);
     return label;
 }
