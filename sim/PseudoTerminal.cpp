@@ -1,6 +1,7 @@
 #include "sim/PseudoTerminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -42,14 +43,18 @@ size_t TPseudoTerminal::Offer(const uint8_t* bytes, size_t count) {
     return done;
 }
 
+// A full terminal is waited on (not spun on) until its reader makes room.
 void TPseudoTerminal::Write(const std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size() && Master >= 0) {
-        const ssize_t n = ::write(Master, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += size_t(n);
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            break;
+        errno = 0;
+        done += Offer(bytes.data() + done, bytes.size() - done);
+        if (done < bytes.size()) {
+            if (errno != EAGAIN) {
+                break;
+            }
+            pollfd room{Master, POLLOUT, 0};
+            ::poll(&room, 1, -1);
         }
     }
 }

@@ -45,6 +45,11 @@ void DrawTraces(QPainter& painter, const TGraphDraw& draw, int first, int count)
     DrawWideLine(painter, draw.Trace2 + first, count, draw.Trace2Colour);
 }
 
+// Columns from one point to the next (evenly spaced whenever a scroll is taken).
+int PointSpacing(const TGraphDraw& draw) {
+    return draw.Trace1[1].x() - draw.Trace1[0].x();
+}
+
 QRgb* Row(QImage& image, int y) {
     return reinterpret_cast<QRgb*>(image.scanLine(y));
 }
@@ -155,7 +160,7 @@ int TGraphRaster::ScrollShift(const QImage& image, const TGraphDraw& draw, int r
             return 0;
         }
     }
-    const int dx = draw.Trace1[1].x() - draw.Trace1[0].x();
+    const int dx = PointSpacing(draw);
     const int shift = rollSteps * dx;
     if (dx < 1 || (n - 1) * dx >= w || shift > w / 2) {
         return 0;
@@ -211,7 +216,7 @@ void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
             }
         }
     }
-    const int dx = draw.Trace1[1].x() - draw.Trace1[0].x();
+    const int dx = PointSpacing(draw);
     const int firstNew = draw.Points - 1 - shift / dx;
     RedrawColumns(image, draw, 0, std::min(w, dx + StripMargin));
     RedrawColumns(image, draw, std::max(0, firstNew * dx - StripMargin), w);
@@ -223,7 +228,7 @@ void TGraphRaster::RedrawColumns(QImage& image, const TGraphDraw& draw, int x0, 
         Scratch = QImage(image.size(), image.format());
     }
     CopyColumns(background, Scratch, x0, x1);
-    const int dx = draw.Trace1[1].x() - draw.Trace1[0].x();
+    const int dx = PointSpacing(draw);
     const int first = std::max(0, (x0 - StripMargin) / dx - StripMargin);
     const int last = std::min(draw.Points - 1, (x1 + StripMargin) / dx + StripMargin);
     {

@@ -22,11 +22,7 @@ void TMemoryPort::Feed(QByteArrayView bytes) {
     if (!Opened || bytes.isEmpty()) {
         return;
     }
-    if (ReadAt == Incoming.size()) {
-        Incoming.clear();
-        ReadAt = 0;
-    }
-    Incoming.append(bytes);
+    Incoming.Append(bytes);
     emit ReadyRead();
 }
 
@@ -44,8 +40,7 @@ void TMemoryPort::SetStalled(bool stalled) {
 void TMemoryPort::SetOpen(bool open) {
     Opened = open;
     if (!Opened) {
-        Incoming.clear();
-        ReadAt = 0;
+        Incoming.Clear();
         Waiting.clear();
     }
 }
@@ -58,11 +53,7 @@ void TMemoryPort::Fail() {
 }
 
 bool TMemoryPort::Read(uint8_t* byte) {
-    if (!Opened || ReadAt >= Incoming.size()) {
-        return false;
-    }
-    *byte = static_cast<uint8_t>(Incoming[ReadAt++]);
-    return true;
+    return Opened && Incoming.Take(byte);
 }
 
 void TMemoryPort::Write(const uint8_t* bytes, uint32_t& length) {

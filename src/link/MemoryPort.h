@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include "link/ArrivingBytes.h"
 #include "link/BytePort.h"
 
 class TMemoryPort : public TDevicePort {
@@ -35,7 +36,7 @@ public:
 
     bool IsOpen() const override { return Opened; }
     bool Read(uint8_t* byte) override;
-    int64_t BytesAvailable() const override { return Opened ? Incoming.size() - ReadAt : 0; }
+    int64_t BytesAvailable() const override { return Opened ? Incoming.Count() : 0; }
     void Write(const uint8_t* bytes, uint32_t& length) override;
     uint32_t BytesToWrite() const override { return uint32_t(Waiting.size()); }
 
@@ -44,8 +45,7 @@ private:
     bool Released = false;
     bool Opened = true;
     bool Stalled = false;
-    QByteArray Incoming;
-    qsizetype ReadAt = 0;
+    TArrivingBytes Incoming;
     QByteArray Waiting;  // written while stalled
     QByteArray Written;
 };

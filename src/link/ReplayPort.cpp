@@ -50,11 +50,7 @@ void TReplayPort::Arrive(const QByteArray& bytes) {
     if (!Opened) {
         return;
     }
-    if (ReadAt == Incoming.size()) {
-        Incoming.clear();
-        ReadAt = 0;
-    }
-    Incoming.append(bytes);
+    Incoming.Append(bytes);
     emit ReadyRead();
 }
 
@@ -70,19 +66,18 @@ void TReplayPort::End(const QString& error) {
 }
 
 bool TReplayPort::Read(uint8_t* byte) {
-    if (!Opened || ReadAt >= Incoming.size()) {
-        if (Opened && Playback.IsFinished()) {
-            Close();
-            emit Failed();
-        }
-        return false;
+    if (Opened && Incoming.Take(byte)) {
+        return true;
     }
-    *byte = static_cast<uint8_t>(Incoming[ReadAt++]);
-    return true;
+    if (Opened && Playback.IsFinished()) {
+        Close();
+        emit Failed();
+    }
+    return false;
 }
 
 int64_t TReplayPort::BytesAvailable() const {
-    return Opened ? Incoming.size() - ReadAt : 0;
+    return Opened ? Incoming.Count() : 0;
 }
 
 void TReplayPort::Write(const uint8_t*, uint32_t& length) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "link/ArrivingBytes.h"
 #include "link/BytePort.h"
 #include "recording/SessionPlayer.h"
 
@@ -46,7 +47,6 @@ private:
     bool Started = false;
     bool Opened = false;
     bool Released = false;
-    QByteArray Incoming;
-    qsizetype ReadAt = 0;
+    TArrivingBytes Incoming;
     int64_t Discarded = 0;
 };
