@@ -5,11 +5,12 @@
 //
 //   side_by_side [--dorvik PATH] [--echo PATH] [--rate PACKETS_PER_SECOND] [--seconds S]
 //                [--warmup S] [--chunk-ms MS] [--replies N] [--display xvfb|offscreen]
-//                [--verbose]
+//                [--reader PATH] [--verbose]
 //
 // One run: an X display (Xvfb; or Qt's offscreen platform), the program on one
-// pseudo-terminal (`dorvik --port PTY`), `cat PTY > /dev/null` on a second one and, when
-// replies are measured, `pty_echo PTY` on a third. The harness plays the rover: it answers
+// pseudo-terminal (`dorvik --port PTY`), `cat PTY > /dev/null` on a second one (or another
+// reader given by `--reader`, on the same display, e.g. a serial terminal) and, when replies
+// are measured, `pty_echo PTY` on a third. The harness plays the rover: it answers
 // the greeting, reports firmware 1.4 and control mode Position, then
 //   1. reply latency, idle: the motor state report, on and off in turn (the window's
 //      "Enable Motors" box follows and the window answers with its motor packet), against
@@ -49,6 +50,7 @@ using namespace std::chrono_literals;
 struct TOptions {
     std::string Dorvik;
     std::string Echo;
+    std::string Reader = "cat";  // started as `Reader PTY`
     TStreamOptions Stream;
     int Replies = 300;
     bool Offscreen = false;
@@ -99,6 +101,8 @@ bool Parse(int argc, char** argv, TOptions* options) {
             options->Dorvik = value;
         } else if (key == "--echo") {
             options->Echo = value;
+        } else if (key == "--reader") {
+            options->Reader = value;
         } else if (key == "--rate") {
             options->Stream.PacketsPerSecond = std::atof(value.c_str());
         } else if (key == "--seconds") {
@@ -211,7 +215,8 @@ int Run(const TOptions& options) {
         }
         environment = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name};
     }
-    const pid_t reader = children.Start({{"cat", readerPty.SlaveName()}, {}, "/dev/null"}, &error);
+    const pid_t reader =
+        children.Start({{options.Reader, readerPty.SlaveName()}, environment, "/dev/null"}, &error);
     const pid_t echo =
         options.Replies > 0
             ? children.Start({{options.Echo, echoPty.SlaveName()}, {}, output}, &error)
@@ -319,7 +324,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: side_by_side [--dorvik PATH] [--echo PATH] [--rate PACKETS_PER_S] "
                      "[--seconds S] [--warmup S] [--chunk-ms MS] [--replies N] "
-                     "[--display xvfb|offscreen] [--verbose]\n");
+                     "[--display xvfb|offscreen] [--reader PATH] [--verbose]\n");
         return 2;
     }
     return Run(options);

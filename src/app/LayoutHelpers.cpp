@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/CachedGroupBox.h"
 #include "protocol/PacketText.h"
 
 namespace layout {
@@ -108,7 +109,7 @@ QCheckBox* NewCheckBox(QWidget* parent, const QString& name, const QString& capt
 
 QGroupBox* NewGroupBox(QWidget* parent, const QString& name, const QString& caption,
                        QRect geometry) {
-    auto* box = new QGroupBox(caption, parent);
+    auto* box = new TCachedGroupBox(caption, parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
     return box;

@@ -65,7 +65,8 @@ bool TMemoView::ShowChanges() {
             written += Lines.Line(number);
             written += QLatin1Char('\n');
         }
-        cursor.movePosition(QTextCursor::End);
+        // Set, not moved: a move lays out the block it starts from.
+        cursor.setPosition(document->characterCount() - 1);
         cursor.insertText(written);
     }
     cursor.endEditBlock();
