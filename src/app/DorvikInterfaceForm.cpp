@@ -60,7 +60,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Widgets.Panels.Build(Widgets.Control, Widgets.Comms);
     BindDialogKeys(this, Widgets);
     Widgets.Frame.FitWindow(this);
-    new TFramePacer(this);
+    TFramePacer::Of(this);
     if (!Options.ShowPacketsTab) {
         // A hidden tab is still reached by Ctrl+Tab and listed to accessibility tools; without
         // a tab at all the page is truly out of reach. Its controls go on working unseen.

@@ -3,6 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <utility>
+
+TFramePacer* TFramePacer::Of(QWidget* widget) {
+    QWidget* window = widget->window();
+    auto* pacer = window->findChild<TFramePacer*>(QString(), Qt::FindDirectChildrenOnly);
+    return pacer != nullptr ? pacer : new TFramePacer(window);
+}
 
 TFramePacer::TFramePacer(QWidget* window) : QObject(window), Window(window) {
     Deferred.setSingleShot(true);
@@ -12,6 +19,14 @@ TFramePacer::TFramePacer(QWidget* window) : QObject(window), Window(window) {
         QCoreApplication::sendEvent(Window, &paint);
     });
     Window->installEventFilter(this);
+}
+
+// The update request the widgets post when they change; with nothing marked for painting it
+// paints nothing.
+void TFramePacer::RequestFrame() {
+    if (!std::exchange(Requested, true)) {
+        QCoreApplication::postEvent(Window, new QEvent(QEvent::UpdateRequest));
+    }
 }
 
 // The widgets ask their window to paint with an update request; one that comes sooner than an
@@ -28,5 +43,7 @@ bool TFramePacer::eventFilter(QObject* watched, QEvent* event) {
     }
     Deferred.stop();
     SinceFrame.start();
+    Requested = false;
+    emit FrameDue();
     return false;
 }

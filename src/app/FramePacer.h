@@ -4,6 +4,10 @@
 // labels and the acquisition memo hundreds of times a second, and the window would otherwise
 // paint after every change, costing far more than the changes themselves; no screen shows
 // more frames than this anyway. Every change still reaches the screen, within one interval.
+//
+// Views that show their changes once per frame (the memo, the "Received Packet" boxes) ask
+// for a frame and make their changes when it is due, just before it paints: one wake-up per
+// frame for all of them.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,17 +16,28 @@
 class QWidget;
 
 class TFramePacer : public QObject {
+    Q_OBJECT
 public:
     static constexpr int FrameIntervalMs = 16;
 
-    // Watches `window` (a top-level widget), as its child.
-    explicit TFramePacer(QWidget* window);
+    // The pacer of `widget`'s window, made on first use.
+    static TFramePacer* Of(QWidget* widget);
+
+    // A frame soon, even when nothing else changed.
+    void RequestFrame();
+
+signals:
+    // A frame is about to paint: changes made now are in it.
+    void FrameDue();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    explicit TFramePacer(QWidget* window);
+
     QWidget* Window;
     QElapsedTimer SinceFrame;  // since the window last painted
     QTimer Deferred;           // paints the frame that came too soon
+    bool Requested = false;    // a frame asked for is on its way
 };

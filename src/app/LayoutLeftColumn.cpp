@@ -110,6 +110,11 @@ void TLeftColumnWidgets::Build(QWidget* InfoPanel) {
     AcquireMemo->setObjectName(QStringLiteral("AcquireMemo"));
     AcquireMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AcquireMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Its lines are numbers, which look the same without text shaping, and hundreds of new
+    // lines a second are laid out for display.
+    QFont memoFont = AcquireMemo->font();
+    memoFont.setStyleStrategy(QFont::PreferNoShaping);
+    AcquireMemo->setFont(memoFont);
     AcquireMemo->setGeometry(8, 90, 97, 137);
     SaveAcquisitionBtn =
         NewButton(AcquisitionGroupBox, QStringLiteral("SaveAcquisitionBtn"),

@@ -12,14 +12,9 @@ TMemoView::TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent)
     : QObject(parent), Lines(lines), Edit(edit) {
     // Thousands of changes a second would grow an undo history without bound.
     Edit->document()->setUndoRedoEnabled(false);
-    Frame.setSingleShot(true);
-    Frame.setInterval(TFramePacer::FrameIntervalMs);
-    connect(&Frame, &QTimer::timeout, this, &TMemoView::Show);
-    connect(&Lines, &TMemoLines::Changed, this, [this] {
-        if (!Frame.isActive()) {
-            Frame.start();
-        }
-    });
+    TFramePacer* pacer = TFramePacer::Of(Edit);
+    connect(pacer, &TFramePacer::FrameDue, this, &TMemoView::Show);
+    connect(&Lines, &TMemoLines::Changed, pacer, &TFramePacer::RequestFrame);
     connect(Edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!Showing) {
             Lines.SetText(Edit->toPlainText());
@@ -28,7 +23,6 @@ TMemoView::TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent)
 }
 
 void TMemoView::Show() {
-    Frame.stop();
     if (Lines.Mark() == Shown) {
         return;
     }

@@ -7,7 +7,6 @@
 // scrolled up to read; what the operator types becomes the memo.
 
 #include <QObject>
-#include <QTimer>
 
 #include "graph/MemoLines.h"
 
@@ -18,7 +17,7 @@ class TMemoView : public QObject {
 public:
     TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent = nullptr);
 
-    // Shows the lines now (also done by the frame timer).
+    // Shows the lines now (also done before every frame).
     void Show();
 
 private:
@@ -27,7 +26,6 @@ private:
 
     TMemoLines& Lines;
     QPlainTextEdit* Edit;
-    QTimer Frame;
     TMemoLines::TMark Shown{~uint64_t(0), 0, 0};  // what the box shows; none at first
     bool Showing = false;  // the text changes from here, not from the operator
 };

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "app/Dialogs.h"
 #include "app/FormWidgets.h"
@@ -11,10 +12,9 @@
 #include "protocol/PacketText.h"
 #include "station/GroundStation.h"
 
-TPacketBoxes::TPacketBoxes(const TFormContext& context) : C(context) {
-    Frame.setSingleShot(true);
-    Frame.setInterval(TFramePacer::FrameIntervalMs);
-    connect(&Frame, &QTimer::timeout, this, &TPacketBoxes::ShowReceivedIfSeen);
+TPacketBoxes::TPacketBoxes(const TFormContext& context)
+    : C(context), Pacer(TFramePacer::Of(C.Window)) {
+    connect(Pacer, &TFramePacer::FrameDue, this, &TPacketBoxes::ShowReceivedIfSeen);
     C.W.Packets.RxPacketGroupBox->installEventFilter(this);
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
@@ -34,12 +34,18 @@ void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {
 
 void TPacketBoxes::WindowMoved(int bytesInPacket) {
     BytesInPacket = bytesInPacket;
-    if (!Frame.isActive()) {
-        Frame.start();
+    if (C.W.Packets.RxPacketGroupBox->isVisible()) {
+        Moved = true;
+        Pacer->RequestFrame();
+    } else {
+        Unseen = true;
     }
 }
 
 void TPacketBoxes::ShowReceivedIfSeen() {
+    if (!std::exchange(Moved, false)) {
+        return;
+    }
     Unseen = !C.W.Packets.RxPacketGroupBox->isVisible();
     if (!Unseen) {
         ShowReceived();
@@ -54,7 +60,7 @@ bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPacketBoxes::ShowReceived() {
-    Frame.stop();
+    Moved = false;
     Unseen = false;
     const TPacketsPageWidgets& w = C.W.Packets;
     QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,

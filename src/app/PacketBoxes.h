@@ -4,12 +4,12 @@
 // tells the operator a byte did not fit in the transmit buffer.
 
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 
 #include "app/FormContext.h"
 
 class QLineEdit;
+class TFramePacer;
 
 class TPacketBoxes : public QObject {
     Q_OBJECT
@@ -33,7 +33,8 @@ private:
     void ShowReceivedIfSeen();
 
     TFormContext C;
+    TFramePacer* Pacer;
     int BytesInPacket = 0;
-    QTimer Frame;
+    bool Moved = false;   // the window moved since the boxes last showed it
     bool Unseen = false;  // the window moved while the boxes were out of view
 };
