@@ -70,7 +70,10 @@ QLabel* NewValueLabel(QWidget* parent, const QString& name, QRect geometry, QCol
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setGeometry(geometry);
+    // A fixed size: a label that may change size asks its parent to lay out again after every
+    // new text, and these change hundreds of times a second.
+    label->move(geometry.topLeft());
+    label->setFixedSize(geometry.size());
     return label;
 }
 
