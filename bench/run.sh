@@ -14,6 +14,7 @@
 set -euo pipefail
 
 build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
 repeat=${REPEAT:-3}
 seconds=${E2E_SECONDS:-5}
 sbs_seconds=${SBS_SECONDS:-10}
@@ -98,13 +99,15 @@ done
 # ---- side by side: the program's executable against a plain reader and a bare echo ----
 # Its lines join the end-to-end ones as scenario side-RATE, so `median` serves both. A run
 # that fails (the program not live) still prints its figures; it is counted, not fatal.
+# `$3`, when given, is the reader (default cat) and names the scenario: side-RATE-$3.
 side_by_side() {
-    local rate=$1 replies=$2 i
-    echo "running side by side at $rate packets/s" >&2
+    local rate=$1 replies=$2 reader=${3:-} i
+    echo "running side by side at $rate packets/s${reader:+ against $reader}" >&2
     for ((i = 0; i < repeat; i++)); do
-        e2e_lines+=("scenario=side-$rate $("$build/bench/side_by_side" --dorvik "$build/dorvik" \
-            --echo "$build/bench/pty_echo" --rate "$rate" --seconds "$sbs_seconds" \
-            --display "$sbs_display" --replies "$replies" || true)")
+        e2e_lines+=("scenario=side-$rate${reader:+-$reader} $("$build/bench/side_by_side" \
+            --dorvik "$build/dorvik" --echo "$build/bench/pty_echo" --rate "$rate" \
+            --seconds "$sbs_seconds" --display "$sbs_display" --replies "$replies" \
+            ${reader:+--reader "$here/${reader}_reader.sh"} || true)")
     done
 }
 # The number of runs of scenario `$1` whose key `$2` reads `$3`.
@@ -114,6 +117,16 @@ runs_with() {
 }
 side_by_side 1000 "$sbs_replies"
 side_by_side 2304 0
+# The serial terminal itself, showing hex, where it is installed (with xdotool, which clicks
+# its "Hex output" and "Open").
+terminal=""
+if [ "$sbs_display" = xvfb ] && command -v cutecom >/dev/null && command -v xdotool >/dev/null; then
+    terminal=cutecom
+    side_by_side 1000 0 cutecom
+    side_by_side 2304 0 cutecom
+else
+    echo "run.sh: cutecom or xdotool not installed: no side-by-side rows against a terminal" >&2
+fi
 
 for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304; do
     sent=$(median "$scenario" sent)
@@ -181,6 +194,20 @@ for rate in 1000 2304; do
     row "side by side $rate/s: runs in which the program stayed live and answered" \
         "$live of $repeat" "all" "$(met "$live" == "$repeat")"
 done
+# Against the terminal: at most half of its CPU at 1000 packets/s, 0.75 times at the line rate.
+if [ -n "$terminal" ]; then
+    for rate in 1000 2304; do
+        case $rate in
+            1000) ratio_limit=0.5 ;;
+            *) ratio_limit=0.75 ;;
+        esac
+        ratio=$(median "side-$rate-$terminal" ratio)
+        row "side by side $rate/s: program / $terminal showing hex (program's; $terminal's CPU)" \
+            "$ratio × ($(median "side-$rate-$terminal" program_cpu) %; \
+$(median "side-$rate-$terminal" reader_cpu) %)" "≤ $ratio_limit × $terminal" \
+            "$(met "$ratio" "<=" "$ratio_limit")"
+    done
+fi
 reply=$(median side-1000 reply_p50_ms)
 echo_p50=$(median side-1000 echo_p50_ms)
 difference=$(median side-1000 reply_minus_echo_ms)

@@ -16,6 +16,7 @@ TPacketBoxes::TPacketBoxes(const TFormContext& context)
     : C(context), Pacer(TFramePacer::Of(C.Window)) {
     connect(Pacer, &TFramePacer::FrameDue, this, &TPacketBoxes::ShowReceivedIfSeen);
     C.W.Packets.RxPacketGroupBox->installEventFilter(this);
+    C.W.Packets.TxPacketGroupBox->installEventFilter(this);
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
     connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
@@ -26,10 +27,21 @@ TPacketBoxes::TPacketBoxes(const TFormContext& context)
 }
 
 void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {
+    PendingTransmitted[size_t(index)] = value;
+    if (C.W.Packets.TxPacketGroupBox->isVisible()) {
+        ShowPendingTransmitted();
+    }
+}
+
+void TPacketBoxes::ShowPendingTransmitted() {
     const TPacketsPageWidgets& w = C.W.Packets;
     QLineEdit* const boxes[5] = {w.TxCommandEdit, w.TxParameter1Edit, w.TxParameter2Edit,
                                  w.TxParameter3Edit, w.TxChecksumEdit};
-    boxes[index]->setText(AnsiToUnicode(ByteDisplayText(value)));
+    for (size_t i = 0; i < PendingTransmitted.size(); ++i) {
+        if (const std::optional<uint8_t> value = std::exchange(PendingTransmitted[i], {})) {
+            boxes[i]->setText(AnsiToUnicode(ByteDisplayText(*value)));
+        }
+    }
 }
 
 void TPacketBoxes::WindowMoved(int bytesInPacket) {
@@ -53,8 +65,12 @@ void TPacketBoxes::ShowReceivedIfSeen() {
 }
 
 bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && Unseen) {
-        ShowReceived();
+    if (event->type() == QEvent::Show) {
+        if (watched == C.W.Packets.TxPacketGroupBox) {
+            ShowPendingTransmitted();
+        } else if (Unseen) {
+            ShowReceived();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

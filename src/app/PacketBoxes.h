@@ -4,7 +4,9 @@
 // tells the operator a byte did not fit in the transmit buffer.
 
 #include <QObject>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/FormContext.h"
 
@@ -16,7 +18,9 @@ class TPacketBoxes : public QObject {
 public:
     explicit TPacketBoxes(const TFormContext& context);
 
-    // Tx box `index` (0 command ... 4 checksum) shows `value`.
+    // Tx box `index` (0 command ... 4 checksum) shows `value`: at once while the boxes can be
+    // seen, else when they come into view (setting a line edit's text lays it out anew, and a
+    // handler answering the rover would wait for five of them).
     void ShowTransmitted(int index, uint8_t value);
     // The Rx boxes show the receive window as it stands, and "Bytes In Packet:" the count the
     // last move left.
@@ -31,10 +35,12 @@ private:
     // only while they can be seen, else when they come into view.
     void WindowMoved(int bytesInPacket);
     void ShowReceivedIfSeen();
+    void ShowPendingTransmitted();
 
     TFormContext C;
     TFramePacer* Pacer;
     int BytesInPacket = 0;
     bool Moved = false;   // the window moved since the boxes last showed it
     bool Unseen = false;  // the window moved while the boxes were out of view
+    std::array<std::optional<uint8_t>, 5> PendingTransmitted;  // Tx bytes not shown yet
 };

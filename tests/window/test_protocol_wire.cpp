@@ -28,6 +28,18 @@ void Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+// The window with its Packets page, where the "Transmitted Packet" boxes are seen.
+TFormOptions WithPacketsPage() {
+    TFormOptions options;
+    options.ShowPacketsTab = true;
+    return options;
+}
+
+void ShowPacketsPage(TFormProbe& form) {
+    form.PageControl->show();
+    form.PageControl->setCurrentWidget(form.PacketsTab);
+}
+
 QStringList TxTexts(TFormProbe& form) {
     return {form.TxCommandEdit->text(), form.TxParameter1Edit->text(),
             form.TxParameter2Edit->text(), form.TxParameter3Edit->text(),
@@ -44,10 +56,13 @@ QStringList ShownPacket(const Bytes& bytes) {
 
 class Wire : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Rig.OpenPort()); }
+    void SetUp() override {
+        ASSERT_TRUE(Rig.OpenPort());
+        ShowPacketsPage(Form());
+    }
     TFormProbe& Form() { return *Rig.Window; }
 
-    TProtocolRig Rig;
+    TProtocolRig Rig{WithPacketsPage()};
 };
 
 }  // namespace
@@ -214,9 +229,25 @@ TEST_F(Wire, AutomaticSendInTheMiddleOfAByteByBytePacketSendsAWholePacket) {
     EXPECT_EQ(TxTexts(Form()), ShownPacket({0x09, 0x76, 0x78, 0x0A, 0x0D}));
 }
 
+// Out of view the boxes are brought up to date when they come into view: a handler answering
+// the rover does not wait for five line edits to lay out their texts.
+TEST_F(Wire, TransmittedBoxesOutOfViewShowTheLastBytesWhenSeen) {
+    Form().PageControl->setCurrentWidget(Form().ControlTab);
+    Form().SendPacket(0x20, 1, 0x34, 0x12);
+    TProtocolRig::Choose(Form().ManCommandBox, 0x04);
+    Click(Form().OneByteCheckBox);
+    Click(Form().ManSendBtn);
+    Click(Form().ManSendBtn);
+    EXPECT_EQ(Rig.ReadWire(7), (Bytes{0x20, 0x01, 0x34, 0x12, 0x07, 0x04, 0x00}));
+    ShowPacketsPage(Form());
+    EXPECT_EQ(TxTexts(Form()), ShownPacket({0x04, 0x00, 0x34, 0x12, 0x07}))
+        << "the two bytes sent one at a time over the packet before them";
+}
+
 TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
-    TProtocolRig rig;
+    TProtocolRig rig{WithPacketsPage()};
     TFormProbe& form = *rig.Window;
+    ShowPacketsPage(form);
     Bytes queued;
     for (int i = 0; i < 20; ++i) {
         form.SendPacket(0x20, i, 0x34, 0x12);
