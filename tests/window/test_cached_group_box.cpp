@@ -40,9 +40,8 @@ TEST(CachedGroupBox, EveryRepaintMatchesAPlainGroupBox) {
             box->setEnabled(state.Enabled);
         }
         const int w = state.Size.width(), h = state.Size.height();
-        const QRect areas[] = {{0, 0, w, h},           {50, 30, 55, 19},
-                               {0, h - 10, w, 10},     {w - 8, 20, 8, h - 20},
-                               {4, 2, 40, 14},         {60, 40, w - 60, h - 40}};
+        const QRect areas[] = {{0, 0, w, h},           {50, 30, 55, 19}, {0, h - 10, w, 10},
+                               {w - 8, 20, 8, h - 20}, {4, 2, 40, 14},   {60, 40, w - 60, h - 40}};
         for (const QRect& area : areas) {
             EXPECT_EQ(Painted(cached, area), Painted(plain, area))
                 << state.What << ", area " << area.x() << "," << area.y() << " " << area.width()
