@@ -14,11 +14,11 @@
 #include "rover/RoverModel.h"
 #include "support/DrivenLinkClock.h"
 #include "support/PacketBytes.h"
+#include "support/ReceiverCases.h"
 #include "support/RoverSignals.h"
 
 namespace {
 
-constexpr double HalfPi = 1.5707963267948966;
 using Packets = std::vector<Packet>;
 using D = TCoefficientDialog;
 
@@ -215,20 +215,7 @@ TEST(MotionTelemetry, EachSampleIsKeptAndSaidAndOtherPacketsAreNotTelemetry) {
 }
 
 TEST(ReceiverTelemetry, AChannelPacketKeepsItsComponentsAmplitudeAndQuarterTurnedPhase) {
-    struct Case {
-        int Channel;
-        uint8_t I, Q;
-        int Amplitude;
-        double RawPhase;
-    };
-    const Case cases[] = {
-        {1, 3, 4, 5, std::atan2(4.0, 3.0)},
-        {1, 0xFF, 0xFF, 1, std::atan2(-1.0, -1.0)},
-        {2, 0x80, 0x80, 181, std::atan2(-128.0, -128.0)},
-        {2, 0, 0, 0, -HalfPi},
-        {1, 0x00, 0x7F, 127, HalfPi},
-    };
-    for (const Case& c : cases) {
+    for (const TReceiverCase& c : ReceiverCases) {
         SCOPED_TRACE(QString("%1: %2,%3").arg(c.Channel).arg(c.I).arg(c.Q).toStdString());
         TRoverOnMemory r;
         r.Rover.HandleReceiverTelemetry(P(0x43, c.Channel, c.I, c.Q));

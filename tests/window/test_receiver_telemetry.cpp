@@ -18,11 +18,10 @@
 #include "rover/ReceiverMaths.h"
 #include "sim/RoverHost.h"
 #include "support/Pty.h"
+#include "support/ReceiverCases.h"
 #include "support/WindowFixture.h"
 
-namespace {
-constexpr double HalfPi = 1.5707963267948966;
-}
+namespace {}
 
 // ---- In the real window ----
 
@@ -53,31 +52,14 @@ struct TReceiverWindow {
 };
 }  // namespace
 
-TEST(ReceiverTelemetry, ChannelPacketsShowTheAmplitudeAndKeepTheCorrectedPhase) {
-    struct Case {
-        uint8_t Channel, I, Q;
-        int Amplitude;
-        double RawPhase;
-    };
-    const Case cases[] = {
-        {1, 3, 4, 5, std::atan2(4.0, 3.0)},
-        {1, 0xFF, 0xFF, 1, std::atan2(-1.0, -1.0)},
-        {2, 0x80, 0x80, 181, std::atan2(-128.0, -128.0)},
-        {2, 0, 0, 0, -HalfPi},
-        {1, 0x00, 0x7F, 127, HalfPi},
-    };
-    for (const Case& c : cases) {
+// What the model keeps of a channel packet is the model's own test; the window shows the
+// amplitude of the channel it came for.
+TEST(ReceiverTelemetry, ChannelPacketsShowTheirAmplitude) {
+    for (const TReceiverCase& c : ReceiverCases) {
         TReceiverWindow w;
         TFormProbe& form = *w.form;
-        w.Telemetry(0x43, c.Channel, c.I, c.Q);
+        w.Telemetry(0x43, uint8_t(c.Channel), c.I, c.Q);
         const bool one = c.Channel == 1;
-        EXPECT_EQ(one ? form.Rover.Channel(1).InPhase : form.Rover.Channel(2).InPhase, int8_t(c.I));
-        EXPECT_EQ(one ? form.Rover.Channel(1).Quadrature : form.Rover.Channel(2).Quadrature,
-                  int8_t(c.Q));
-        EXPECT_EQ(one ? form.Rover.Channel(1).Amplitude : form.Rover.Channel(2).Amplitude,
-                  c.Amplitude);
-        EXPECT_DOUBLE_EQ(one ? form.Rover.Channel(1).Phase : form.Rover.Channel(2).Phase,
-                         c.RawPhase + HalfPi);
         EXPECT_EQ((one ? form.CommsA1Label : form.CommsA2Label)->text(),
                   QString::number(c.Amplitude));
         EXPECT_EQ((one ? form.CommsA2Label : form.CommsA1Label)->text(), "0") << "other channel";
