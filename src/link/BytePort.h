@@ -24,11 +24,6 @@ public:
     virtual void Write(const uint8_t* bytes, uint32_t& length) = 0;
     // Bytes taken by Write that the far end has not taken yet.
     virtual uint32_t BytesToWrite() const = 0;
-    // Paced: the owner looks at the port on a timer while data flows, so the port may report
-    // arrivals no more than once until it is unpaced, which brings in everything that arrived
-    // at the next pass of the event loop. For a port that wakes the program for every chunk a
-    // device delivers; the others ignore it.
-    virtual void SetPaced(bool paced) { Q_UNUSED(paced); }
 
 signals:
     // Bytes have arrived (from the event loop).

@@ -77,7 +77,6 @@ bool TCOMPort::Open(const QString& name, uint32_t baud) {
 
 void TCOMPort::Close() {
     PortValid = false;
-    Port->setReadBufferSize(0);
     if (Port->isOpen()) {
         // Closing reports nothing back into DeviceFailed.
         const QSignalBlocker quiet(Port.get());
@@ -126,15 +125,6 @@ bool TCOMPort::DeviceHasRoom() const {
     pollfd device{int(Port->handle()), POLLOUT, 0};
     return ::poll(&device, 1, 0) == 1 && (device.revents & POLLOUT) != 0;
 #endif
-}
-
-// A serial port reads whatever has arrived as soon as it arrives. Paced, its buffer holds one
-// byte: the first arrival fills it and the port stops reading (and waking the program) until
-// the buffer is unlimited again.
-void TCOMPort::SetPaced(bool paced) {
-    if (PortValid) {
-        Port->setReadBufferSize(paced ? 1 : 0);
-    }
 }
 
 uint32_t TCOMPort::BytesToWrite() const {

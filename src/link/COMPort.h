@@ -27,7 +27,6 @@ public:
     int64_t BytesAvailable() const override;
     void Write(const uint8_t* bytes, uint32_t& length) override;
     uint32_t BytesToWrite() const override;
-    void SetPaced(bool paced) override;
 
 private:
     // Shows the text; false when the port was released meanwhile (Open must stop).

@@ -11,7 +11,6 @@ const QString AutoPortName = QStringLiteral("Auto");
 constexpr uint32_t BaudRate = 115200;
 constexpr int SearchInterval = 100;      // ms between ticks until the rover answers
 constexpr int ConnectedInterval = 1;     // ms between ticks once it has, while bytes wait
-constexpr int PacedInterval = 16;        // ms between ticks while packets keep coming
 constexpr uint32_t GreetingWait = 1000;  // ms
 }  // namespace
 
@@ -36,16 +35,13 @@ void TLinkSupervisor::Start() {
 // Every wait inside a tick pumps events, and the owner may close in one of them: from then on
 // the tick touches neither the port nor the list and leaves the timer stopped.
 // Once connected, a tick that leaves nothing waiting does not restart the timer: the link waits
-// for the port to report bytes or a failure, so an idle link costs nothing. While packets keep
-// coming the tick looks again after a paced interval, so a stream costs one wake-up or two per
-// interval, whatever the chunks the device delivers it in.
+// for the port to report bytes or a failure, so an idle link costs nothing.
 void TLinkSupervisor::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
     Timer->stop();
     AwaitingPort = false;
-    bool drained = false;
     if (std::exchange(Rescan, false) && Open) {
         Port.Close();
         SetPortName(AutoPortName);
@@ -53,12 +49,9 @@ void TLinkSupervisor::ReceiveTimerTimer() {
         ScanPorts();
     } else if (Port.IsOpen()) {
         if (Detected) {
-            // One pass of the event loop (which brings in what a paced port held back), then
-            // every complete packet already here, one after the other: the loop runs once per
-            // batch, not once per packet.
-            Port.SetPaced(false);
+            // One pass of the event loop, then every complete packet already here, one after
+            // the other: the loop runs once per batch, not once per packet.
             for (bool ready = Link.WaitForPacket(0); ready; ready = Link.TakePacket()) {
-                drained = true;
                 emit PacketReady(ActivePage);
                 if (Closing) {
                     return;
@@ -73,24 +66,11 @@ void TLinkSupervisor::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
-    // Packets keep coming when they came again within the interval (telemetry): the next tick
-    // comes by the timer, and the port wakes the program at most once meanwhile instead of for
-    // every chunk it delivers. A packet on its own is taken at once.
-    const bool streaming =
-        drained && SinceDrained.isValid() && SinceDrained.elapsed() < PacedInterval;
-    if (drained) {
-        SinceDrained.start();
-    }
     if (Open && Detected && Port.IsOpen() && Port.BytesAvailable() == 0) {
-        if (!streaming) {
-            AwaitingPort = true;
-            return;
-        }
-        Port.SetPaced(true);
-        Timer->start(PacedInterval);
+        AwaitingPort = true;
         return;
     }
-    Timer->start(Detected ? ConnectedInterval : Timer->interval());
+    Timer->start();
 }
 
 // A tick takes the news as soon as the event loop is free (not from inside the port's own

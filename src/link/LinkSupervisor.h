@@ -5,7 +5,6 @@
 // the page that is showing. It owns the link's state and tells how it should look with
 // signals; it knows nothing of windows.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,9 +23,7 @@ public:
     TLinkSupervisor(TDevicePort& port, TPacketLink& link, QStringList namedPorts,
                     QObject* parent = nullptr);
 
-    // The link timer: every 100 ms while searching or greeting, 1 ms once the rover answered
-    // while bytes wait, 16 ms while packets keep coming; stopped while the link waits for the
-    // port.
+    // The link timer: every 100 ms while searching or greeting, 1 ms once the rover answered.
     QTimer* ReceiveTimer() const { return Timer; }
     // Starts the timer; its first tick comes 100 ms later.
     void Start();
@@ -86,8 +83,7 @@ private:
     bool Open = false;
     bool Detected = false;
     bool Closing = false;
-    bool AwaitingPort = false;   // connected and drained: the timer waits for PortActivity
-    bool Rescan = false;         // the ports to try changed: search again at the next tick
-    QElapsedTimer SinceDrained;  // since a tick last took packets
+    bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
+    bool Rescan = false;        // the ports to try changed: search again at the next tick
     int ActivePage = 0;
 };

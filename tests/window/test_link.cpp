@@ -15,13 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
-#include <numeric>
-#include <vector>
 
 #include "link/COMPort.h"
 #include "link/FtdiPorts.h"
-#include "protocol/Packet.h"
-#include "rover/RoverModel.h"
 #include "support/Pty.h"
 #include "support/ScriptedRover.h"
 #include "support/WindowFixture.h"
@@ -220,43 +216,6 @@ TEST(LinkConnected, AnIdleLinkStopsTickingAndAPacketWakesItForDispatch) {
     EXPECT_EQ(form->ReceiveTimer->interval(), 1);
     EXPECT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience))
         << "drained again, the link waits again";
-}
-
-// While telemetry streams, the link takes it by its timer rather than at every chunk the port
-// delivers. Every packet still arrives, in order, the last of the stream too; afterwards the
-// link waits for the port again and takes a packet on its own at once.
-TEST(LinkConnected, AStreamIsTakenWholeAndTheLinkWaitsForThePortAfterIt) {
-    TGreetedLink link;
-    TPtyPeer& peer = link.Peer;
-    TWindowUnderTest& form = link.Form;
-    ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
-    ASSERT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience));
-    std::vector<int> seen;
-    QObject::connect(&form->Rover, &TRoverModel::MotionSampleReceived,
-                     [&](TMotionQuantity, int16_t value) { seen.push_back(value); });
-    int timedTicks = 0;
-    QObject::connect(form->ReceiveTimer, &QTimer::timeout, [&] { ++timedTicks; });
-
-    constexpr int Count = 300;
-    for (int i = 0; i < Count; i += 2) {  // two packets every 2 ms, as an adapter delivers them
-        TBytes chunk;
-        for (int value : {i, i + 1}) {
-            const auto bytes = Packet::Make(0x10, 1, value & 0xFF, value >> 8).Bytes();
-            chunk.insert(chunk.end(), bytes.begin(), bytes.end());
-        }
-        peer.Write(chunk);
-        PumpEventsFor(2ms);
-    }
-    ASSERT_TRUE(WaitUntil([&] { return seen.size() == Count; }, Patience)) << seen.size();
-    std::vector<int> expected(Count);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(seen, expected);
-    EXPECT_GT(timedTicks, 0) << "the stream was taken by the timer";
-
-    EXPECT_TRUE(WaitUntil([&] { return !form->ReceiveTimer->isActive(); }, Patience))
-        << "after the stream the link waits for the port";
-    peer.Write({0x12, 0x04, 0x03, 0x00, 0x15});
-    EXPECT_TRUE(WaitUntil([&] { return form->PWMCheckBox->isChecked(); }, Patience));
 }
 
 TEST(LinkLost, AHangUpWhileTheLinkWaitsIsStillNoticed) {
