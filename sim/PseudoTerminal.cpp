@@ -28,10 +28,15 @@ TPseudoTerminal::~TPseudoTerminal() {
     HangUp();
 }
 
-size_t TPseudoTerminal::Offer(const uint8_t* bytes, size_t count) {
+namespace {
+
+// Repeats `transfer(done)` (a read or a write of the bytes from `done` on) until `count` bytes
+// are done or it would block or fail; interrupted calls are tried again.
+template <typename TTransfer>
+size_t Repeat(size_t count, TTransfer transfer) {
     size_t done = 0;
-    while (done < count && Master >= 0) {
-        const ssize_t n = ::write(Master, bytes + done, count - done);
+    while (done < count) {
+        const ssize_t n = transfer(done);
         if (n > 0) {
             done += size_t(n);
         } else if (n < 0 && errno == EINTR) {
@@ -41,6 +46,15 @@ size_t TPseudoTerminal::Offer(const uint8_t* bytes, size_t count) {
         }
     }
     return done;
+}
+
+}  // namespace
+
+size_t TPseudoTerminal::Offer(const uint8_t* bytes, size_t count) {
+    if (Master < 0) {
+        return 0;
+    }
+    return Repeat(count, [&](size_t done) { return ::write(Master, bytes + done, count - done); });
 }
 
 // A full terminal is waited on (not spun on) until its reader makes room.
@@ -60,18 +74,10 @@ void TPseudoTerminal::Write(const std::vector<uint8_t>& bytes) {
 }
 
 size_t TPseudoTerminal::Take(uint8_t* bytes, size_t room) {
-    size_t done = 0;
-    while (done < room && Master >= 0) {
-        const ssize_t n = ::read(Master, bytes + done, room - done);
-        if (n > 0) {
-            done += size_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
+    if (Master < 0) {
+        return 0;
     }
-    return done;
+    return Repeat(room, [&](size_t done) { return ::read(Master, bytes + done, room - done); });
 }
 
 std::vector<uint8_t> TPseudoTerminal::ReadAvailable() {

@@ -10,6 +10,7 @@
 
 #include "rover/CoefficientTable.h"
 #include "rover/WholeNumberText.h"
+#include "support/CoefficientMessages.h"
 
 namespace {
 const TCoefficientRow& Row(std::string_view mirror) {
@@ -21,12 +22,6 @@ const TCoefficientRow& Row(std::string_view mirror) {
     ADD_FAILURE() << "no coefficient " << mirror;
     return CoefficientTable[0];
 }
-
-const std::string B0Message =
-    "The b0 coefficient has either:\n- an incorrect format, or\n- is too large.";
-const std::string PhaseMessage =
-    "The phase shift has either:\n- an incorrect format, or\n- is out of range (-180 to +180).";
-const std::string ZeroR0Message = "The r0 coefficient is zero.";
 }  // namespace
 
 TEST(WholeNumberText, AcceptsDecimalWholeNumbersWithAnOptionalMinusSign) {

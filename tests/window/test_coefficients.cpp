@@ -16,16 +16,9 @@
 #include "protocol/Packet.h"
 #include "rover/CoefficientTable.h"
 #include "sim/RoverHost.h"
+#include "support/CoefficientMessages.h"
 #include "support/Pty.h"
 #include "support/WindowFixture.h"
-
-namespace {
-const std::string B0Message =
-    "The b0 coefficient has either:\n- an incorrect format, or\n- is too large.";
-const std::string PhaseMessage =
-    "The phase shift has either:\n- an incorrect format, or\n- is out of range (-180 to +180).";
-const std::string ZeroR0Message = "The r0 coefficient is zero.";
-}  // namespace
 
 // ---- The dialogs in the real window ----
 
