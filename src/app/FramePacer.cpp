@@ -1,5 +1,6 @@
 #include "app/FramePacer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -14,11 +15,21 @@ TFramePacer* TFramePacer::Of(QWidget* widget) {
 TFramePacer::TFramePacer(QWidget* window) : QObject(window), Window(window) {
     Deferred.setSingleShot(true);
     Deferred.setTimerType(Qt::PreciseTimer);
-    connect(&Deferred, &QTimer::timeout, this, [this] {
-        QEvent paint(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(Window, &paint);
-    });
+    connect(&Deferred, &QTimer::timeout, this, &TFramePacer::Paint);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+            &TFramePacer::PaintIfDue);
     Window->installEventFilter(this);
+}
+
+void TFramePacer::Paint() {
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(Window, &paint);
+}
+
+void TFramePacer::PaintIfDue() {
+    if (Deferred.isActive() && SinceFrame.elapsed() >= FrameIntervalMs) {
+        Paint();
+    }
 }
 
 // The update request the widgets post when they change; with nothing marked for painting it
@@ -37,7 +48,7 @@ bool TFramePacer::eventFilter(QObject* watched, QEvent* event) {
     }
     if (SinceFrame.isValid() && SinceFrame.elapsed() < FrameIntervalMs) {
         if (!Deferred.isActive()) {
-            Deferred.start(int(FrameIntervalMs - SinceFrame.elapsed()));
+            Deferred.start(int(FrameIntervalMs + WakeUpWaitMs - SinceFrame.elapsed()));
         }
         return true;
     }

@@ -12,11 +12,13 @@ class TGraphView : public QWidget, public TGraphSurface {
 public:
     explicit TGraphView(QWidget* parent = nullptr);
     QImage& Pixels() override { return Picture; }
-    void CanvasChanged() override { update(); }
+    // Asks for a paint once until it comes, however many samples are drawn meanwhile.
+    void CanvasChanged() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage Picture;
+    bool PaintAsked = false;
 };

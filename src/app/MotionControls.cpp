@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <utility>
 
 #include "app/FormWidgets.h"
+#include "app/FramePacer.h"
 #include "station/GroundStation.h"
 
 TMotionHandlers::TMotionHandlers(const TFormContext& context) : C(context) {
@@ -20,13 +22,26 @@ TMotionHandlers::TMotionHandlers(const TFormContext& context) : C(context) {
     connect(w.ResetPositionBtn, &QPushButton::clicked, this, &H::ResetPositionBtnClick);
     connect(w.VelocityTrackBar, &QSlider::valueChanged, this, &H::VelocityTrackBarChange);
 
-    // The labels show every value received, whether or not an acquisition runs.
+    // The labels show the last value received, whether or not an acquisition runs; they change
+    // once per frame, not once per packet.
+    TFramePacer* pacer = TFramePacer::Of(C.Window);
+    connect(&C.Station.Rover, &TRoverModel::MotionSampleReceived, this,
+            [this, pacer](TMotionQuantity quantity, int16_t value) {
+                UnshownValues[size_t(quantity)] = value;
+                pacer->RequestFrame();
+            });
+    connect(pacer, &TFramePacer::FrameDue, this, &H::ShowValues);
+}
+
+void TMotionHandlers::ShowValues() {
+    const TControlPageWidgets& w = C.W.Control;
     QLabel* const labels[4] = {w.RefVelocityLabel, w.VelocityLabel, w.RefPositionLabel,
                                w.PositionLabel};
-    connect(&C.Station.Rover, &TRoverModel::MotionSampleReceived, this,
-            [labels](TMotionQuantity quantity, int16_t value) {
-                labels[static_cast<int>(quantity)]->setText(QString::number(value));
-            });
+    for (size_t i = 0; i < UnshownValues.size(); ++i) {
+        if (const std::optional<int16_t> value = std::exchange(UnshownValues[i], {})) {
+            labels[i]->setText(QString::number(*value));
+        }
+    }
 }
 
 void TMotionHandlers::PositionStartBtnClick() {

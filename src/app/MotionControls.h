@@ -4,6 +4,9 @@
 // width's track bar and the position reset; and the four telemetry value labels.
 
 #include <QObject>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 #include "app/FormContext.h"
 
@@ -20,5 +23,8 @@ public:
     void ResetPositionBtnClick();
 
 private:
+    void ShowValues();
+
     TFormContext C;
+    std::array<std::optional<int16_t>, 4> UnshownValues;  // by TMotionQuantity, newest only
 };

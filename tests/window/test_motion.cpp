@@ -168,9 +168,13 @@ TEST(MotionTelemetry, EachSampleShowsInItsLabelAndLeavesTheGraphsAloneWhenNotAcq
         const int velocityIndex = f.VelocityGraph->WriteIndex;
         const int positionIndex = f.PositionGraph->WriteIndex;
 
+        // The same quantity twice before a frame: value 7, then the case's.
+        link.Receive(P(c.Sample.Command, c.Sample.Parameter1, 7, 0), 0);
         link.Receive(c.Sample, 0);
 
-        EXPECT_EQ((f.*c.Label)->text(), c.Text);
+        // The newest value, shown with the next frame.
+        EXPECT_TRUE(WaitUntil([&] { return (f.*c.Label)->text() == c.Text; }))
+            << (f.*c.Label)->text().toStdString();
         EXPECT_EQ(QString::number(f.Rover.LastValue(c.Quantity)), c.Text);
         EXPECT_EQ(f.VelocityGraph->WriteIndex, velocityIndex);
         EXPECT_EQ(f.PositionGraph->WriteIndex, positionIndex);
