@@ -1,6 +1,9 @@
 #include "app/GraphView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+#include "app/FramePacer.h"
 
 TGraphView::TGraphView(QWidget* parent) : QWidget(parent), Picture(501, 256, QImage::Format_RGB32) {
     Picture.fill(Qt::lightGray);
@@ -9,17 +12,32 @@ TGraphView::TGraphView(QWidget* parent) : QWidget(parent), Picture(501, 256, QIm
 }
 
 void TGraphView::CanvasChanged() {
-    // A hidden view drops the request; showing it paints it whole, which answers it.
-    if (!PaintAsked) {
-        PaintAsked = true;
-        update();
+    if (Pacer == nullptr) {
+        Pacer = TFramePacer::Of(this);
+        connect(Pacer, &TFramePacer::FrameDue, this, &TGraphView::ShowChanges);
+    }
+    if (!FrameAsked) {
+        FrameAsked = true;
+        Pacer->RequestFrame();
     }
 }
 
-// Only here is the graph's last draw rasterised: at most once per shown frame, however many
-// samples were drawn since.
-void TGraphView::paintEvent(QPaintEvent*) {
-    PaintAsked = false;
+// A hidden view keeps its draws: showing it paints it whole.
+void TGraphView::ShowChanges() {
+    if (FrameAsked && isVisible()) {
+        FrameAsked = false;
+        update(RenderChanges());
+    }
+}
+
+// Only here and just before a frame is the graph's last draw rasterised: at most once per
+// shown frame, however many samples were drawn since.
+void TGraphView::paintEvent(QPaintEvent* event) {
+    FrameAsked = false;
+    const QRect changed = RenderChanges();
+    if (!event->rect().contains(changed)) {
+        update(changed);  // drawn while painting something else, such as an uncovered part
+    }
     QPainter painter(this);
-    painter.drawImage(0, 0, Canvas());
+    painter.drawImage(event->rect(), Picture, event->rect());
 }

@@ -58,9 +58,9 @@ const QRgb* Row(const QImage& image, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(y));
 }
 
-// Copies columns [x0, x1) of `from` to `to`, of one size and format.
-void CopyColumns(const QImage& from, QImage& to, int x0, int x1) {
-    for (int y = 0; y < from.height(); ++y) {
+// Copies columns [x0, x1) of rows [y0, y1] of `from` to `to`, of one size and format.
+void CopyColumns(const QImage& from, QImage& to, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) {
         std::memcpy(Row(to, y) + x0, Row(from, y) + x0, size_t(x1 - x0) * sizeof(QRgb));
     }
 }
@@ -76,14 +76,16 @@ bool ColumnsEqual(const QImage& image, int a, int b) {
 
 }  // namespace
 
-void TGraphRaster::Render(QImage& image, const TGraphDraw& draw, int rollSteps) {
+QRect TGraphRaster::Render(QImage& image, const TGraphDraw& draw, int rollSteps) {
+    QRect changed = image.rect();
     if (const int shift = ScrollShift(image, draw, rollSteps); shift > 0) {
-        Scroll(image, draw, shift);
+        changed = Scroll(image, draw, shift);
         ++ScrollCount;
     } else {
         RenderWhole(image, draw);
     }
     Remember(image, draw);
+    return changed;
 }
 
 const QImage& TGraphRaster::Background(const TGraphDraw& draw, const QImage& image) {
@@ -133,7 +135,7 @@ const QImage& TGraphRaster::Background(const TGraphDraw& draw, const QImage& ima
 }
 
 void TGraphRaster::RenderWhole(QImage& image, const TGraphDraw& draw) {
-    CopyColumns(Background(draw, image), image, 0, image.width());
+    CopyColumns(Background(draw, image), image, 0, image.width(), 0, image.height() - 1);
     if (draw.Points > 0) {
         QPainter painter(&image);
         DrawTraces(painter, draw, 0, draw.Points);
@@ -186,7 +188,7 @@ int TGraphRaster::ScrollShift(const QImage& image, const TGraphDraw& draw, int r
 // Every row with trace pixels moves left; a moved pixel that was background becomes the background
 // of its new column where the two columns differ (the grid does not move). The strips at both ends
 // are drawn anew: on the left where the first segment was cut off, on the right the new segments.
-void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
+QRect TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
     const QImage& background = Background(draw, image);
     const int w = image.width();
     std::vector<int> changed;
@@ -216,18 +218,21 @@ void TGraphRaster::Scroll(QImage& image, const TGraphDraw& draw, int shift) {
             }
         }
     }
+    const QRect rows(0, top, w, bottom - top + 1);
     const int dx = PointSpacing(draw);
     const int firstNew = draw.Points - 1 - shift / dx;
-    RedrawColumns(image, draw, 0, std::min(w, dx + StripMargin));
-    RedrawColumns(image, draw, std::max(0, firstNew * dx - StripMargin), w);
+    RedrawColumns(image, draw, 0, std::min(w, dx + StripMargin), rows);
+    RedrawColumns(image, draw, std::max(0, firstNew * dx - StripMargin), w, rows);
+    return rows;
 }
 
-void TGraphRaster::RedrawColumns(QImage& image, const TGraphDraw& draw, int x0, int x1) {
+void TGraphRaster::RedrawColumns(QImage& image, const TGraphDraw& draw, int x0, int x1,
+                                 const QRect& rows) {
     const QImage& background = Background(draw, image);
     if (Scratch.size() != image.size() || Scratch.format() != image.format()) {
         Scratch = QImage(image.size(), image.format());
     }
-    CopyColumns(background, Scratch, x0, x1);
+    CopyColumns(background, Scratch, x0, x1, rows.top(), rows.bottom());
     const int dx = PointSpacing(draw);
     const int first = std::max(0, (x0 - StripMargin) / dx - StripMargin);
     const int last = std::min(draw.Points - 1, (x1 + StripMargin) / dx + StripMargin);
@@ -235,7 +240,7 @@ void TGraphRaster::RedrawColumns(QImage& image, const TGraphDraw& draw, int x0, 
         QPainter painter(&Scratch);
         DrawTraces(painter, draw, first, last - first + 1);
     }
-    CopyColumns(Scratch, image, x0, x1);
+    CopyColumns(Scratch, image, x0, x1, rows.top(), rows.bottom());
 }
 
 void TGraphRaster::Remember(const QImage& image, const TGraphDraw& draw) {

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <vector>
 
 // One draw, as the graph records it.
@@ -23,9 +24,11 @@ struct TGraphDraw {
 
 class TGraphRaster {
 public:
-    // Puts `draw` on `image`. `rollSteps` > 0 says the graph rolled that many samples since the
-    // last call and drew nothing else: a hint to scroll, taken only after checking it holds.
-    void Render(QImage& image, const TGraphDraw& draw, int rollSteps);
+    // Puts `draw` on `image` and returns the part of it whose pixels may have changed (a scroll
+    // changes only the rows the traces reach). `rollSteps` > 0 says the graph rolled that many
+    // samples since the last call and drew nothing else: a hint to scroll, taken only after
+    // checking it holds.
+    QRect Render(QImage& image, const TGraphDraw& draw, int rollSteps);
     // How many renders scrolled, for measurement.
     int Scrolls() const { return ScrollCount; }
 
@@ -35,9 +38,10 @@ private:
     void RenderWhole(QImage& image, const TGraphDraw& draw);
     // The shift in pixels that makes the last picture's traces the new ones; 0 when none does.
     int ScrollShift(const QImage& image, const TGraphDraw& draw, int rollSteps) const;
-    void Scroll(QImage& image, const TGraphDraw& draw, int shift);
-    // Draws columns [x0, x1) of `draw` anew, through the scratch picture.
-    void RedrawColumns(QImage& image, const TGraphDraw& draw, int x0, int x1);
+    // Returns the rows it changed.
+    QRect Scroll(QImage& image, const TGraphDraw& draw, int shift);
+    // Draws columns [x0, x1) of `draw` anew within `rows`, through the scratch picture.
+    void RedrawColumns(QImage& image, const TGraphDraw& draw, int x0, int x1, const QRect& rows);
     void Remember(const QImage& image, const TGraphDraw& draw);
 
     // The background last made, and what it was made for.

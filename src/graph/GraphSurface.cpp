@@ -3,10 +3,12 @@
 #include "graph/MyGraph.h"
 
 QImage& TGraphSurface::Canvas() {
-    if (Graph != nullptr) {
-        Graph->Render();
-    }
+    RenderChanges();
     return Pixels();
+}
+
+QRect TGraphSurface::RenderChanges() {
+    return Graph != nullptr ? Graph->Render() : QRect();
 }
 
 void TGraphMemo::RollLine(const QString& line, int maxLines) {

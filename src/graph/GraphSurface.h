@@ -3,6 +3,7 @@
 // What a strip chart draws on and writes to, without knowing the widgets behind them.
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,12 @@ class TMyGraph;
 
 // The picture of a strip chart. A graph draw only records what to draw and calls
 // CanvasChanged(); the graph rasterises its last draw when the picture is looked at: through
-// Canvas(), which a paint event and a test use alike.
+// Canvas(), which a paint event and a test use alike, or RenderChanges().
 class TGraphSurface {
 public:
     virtual ~TGraphSurface() = default;
     QImage& Canvas();                  // the W x H picture, up to date with the last draw
+    QRect RenderChanges();             // brings it up to date; the part that changed
     virtual QImage& Pixels() = 0;      // the stored pixels, as last rendered
     virtual void CanvasChanged() = 0;  // a draw finished: show it at the next paint
 

@@ -202,9 +202,9 @@ void TMyGraph::DrawTraces() {
     PendingPoints = PointCount;
 }
 
-void TMyGraph::Render() {
+QRect TMyGraph::Render() {
     if (!RenderPending) {
-        return;
+        return {};
     }
     RenderPending = false;
     TGraphDraw draw;
@@ -217,5 +217,5 @@ void TMyGraph::Render() {
     draw.Points = PendingPoints;
     draw.Trace1Colour = ColorOf(Trace1Color);
     draw.Trace2Colour = ColorOf(Trace2Color);
-    Raster.Render(Image->Pixels(), draw, std::exchange(PendingRolls, 0));
+    return Raster.Render(Image->Pixels(), draw, std::exchange(PendingRolls, 0));
 }

@@ -40,9 +40,10 @@ public:
     void DrawFrame(int start, bool grid);
     void ArmTrigger();
 
-    // Rasterises the last draw onto the image if it is not there yet. The image's paint event
-    // calls it (through TGraphSurface::Canvas), so a draw costs no pixels until it is shown.
-    void Render();
+    // Rasterises the last draw onto the image if it is not there yet, and returns the part of
+    // the image that changed (none when it was there). The image's view calls it (through
+    // TGraphSurface) when it shows a frame, so a draw costs no pixels until it is shown.
+    QRect Render();
 
     int32_t PointCount = 0;
     int32_t WriteIndex = 0;

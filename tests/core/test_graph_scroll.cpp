@@ -1,5 +1,6 @@
 // The roll display scrolls its picture instead of drawing it anew: after any run of samples,
-// shown after any number of steps, the pixels are those of a whole draw.
+// shown after any number of steps, the pixels are those of a whole draw, and none changed
+// outside the part the render reports (only that part is painted on screen).
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,28 @@ struct TScrollCase {
 
 int Random(QRandomGenerator& random, int low, int high) {
     return int(random.bounded(low, high + 1));
+}
+
+// The smallest rectangle holding every pixel that differs between two pictures of one size.
+QRect ChangedBounds(const QImage& before, const QImage& after) {
+    QRect bounds;
+    const int w = before.width();
+    for (int y = 0; y < before.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        int first = 0;
+        while (first < w && a[first] == b[first]) {
+            ++first;
+        }
+        int end = w;
+        while (end > first && a[end - 1] == b[end - 1]) {
+            --end;
+        }
+        if (first < end) {
+            bounds |= QRect(first, y, end - first, 1);
+        }
+    }
+    return bounds;
 }
 
 }  // namespace
@@ -97,7 +120,11 @@ TEST(RollScrolling, EveryShownPictureEqualsAWholeDraw) {
             }
             whole.Surface.Picture.fill(Qt::black);
             ++shown;
+            const QImage before = scrolled.Surface.Picture.copy();
+            const QRect changed = scrolled.Surface.RenderChanges();
             ASSERT_EQ(scrolled.Surface.Canvas(), whole.Surface.Canvas())
+                << "after sample " << sample << ", showing " << shown;
+            ASSERT_EQ(ChangedBounds(before, scrolled.Surface.Picture) | changed, changed)
                 << "after sample " << sample << ", showing " << shown;
         }
     }
