@@ -22,9 +22,10 @@ void TGraphView::CanvasChanged() {
     }
 }
 
-// A hidden view keeps its draws: showing it paints it whole.
+// A view out of sight (hidden, or covered as the velocity chart is in position control)
+// keeps its draws: uncovering it paints it, and the paint puts them on the picture.
 void TGraphView::ShowChanges() {
-    if (FrameAsked && isVisible()) {
+    if (FrameAsked && !visibleRegion().isEmpty()) {
         FrameAsked = false;
         update(RenderChanges());
     }

@@ -5,7 +5,9 @@
 
 #include <QScreen>
 #include <QTest>
+#include <QWidget>
 
+#include "app/FramePacer.h"
 #include "app/GraphView.h"
 #include "graph/MyGraph.h"
 #include "support/GraphFixtures.h"
@@ -63,6 +65,53 @@ TEST(GraphViewPaint, TheScreenShowsTheWholePictureAfterEveryFrame) {
         scrolls = graph.Raster.Scrolls();
     }
     EXPECT_GT(scrolls, 30) << "the frames scrolled";
+}
+
+// Two charts stacked as the velocity and position views are: the one underneath keeps its
+// draws off its picture until it comes to the front, and then shows them all.
+TEST(GraphViewPaint, AChartCoveredByAnotherDrawsWhenUncovered) {
+    QWidget window;
+    window.resize(501, 256);
+    QWidget* panels[2];
+    TGraphView* views[2];
+    for (int i = 0; i < 2; ++i) {
+        panels[i] = new QWidget(&window);
+        panels[i]->setAutoFillBackground(true);
+        panels[i]->setGeometry(0, 0, 501, 256);
+        views[i] = new TGraphView(panels[i]);
+    }
+    TLinesMemo memo;
+    TMyGraph covered({views[0], &memo, 0.004, 251, 0x008000, 0x0000FF});
+    covered.SetTrace1Scale(128);
+    covered.SetTrace2Scale(128);
+    TVelocityGraph reference;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage before = views[0]->Pixels().copy();
+    TFramePacer* pacer = TFramePacer::Of(&window);
+    int frames = 0;
+    QObject::connect(pacer, &TFramePacer::FrameDue, [&] { ++frames; });
+    for (int sample = 0; sample < 300; ++sample) {
+        covered.PutTrace1Sample(sample);
+        covered.PutTrace2Sample(-sample);
+        covered.RollFrame(true);
+        reference.Roll(sample, -sample);
+        if (sample % 100 == 99) {
+            const int seen = frames;
+            pacer->RequestFrame();
+            ASSERT_TRUE(WaitUntil([&] { return frames > seen; }));
+        }
+    }
+    EXPECT_EQ(views[0]->Pixels(), before) << "nothing drawn out of sight";
+
+    panels[0]->raise();
+    const auto screen = [&] {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return screen() == reference.Surface.Canvas(); }));
 }
 
 }  // namespace
