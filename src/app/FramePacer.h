@@ -9,9 +9,9 @@
 // serial port's bytes, input), after what woke it is handled; a timer paints it only when
 // nothing else wakes the loop in time, so streaming telemetry costs no wake-ups for frames.
 //
-// Views that show their changes once per frame (the memo, the "Received Packet" boxes) ask
-// for a frame and make their changes when it is due, just before it paints: one wake-up per
-// frame for all of them.
+// Views that show their changes once per frame (the charts, the value labels, the memo, the
+// "Received Packet" boxes) ask for a frame and make their changes when it is due, just before
+// it paints.
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -18,7 +18,7 @@ public:
     QImage& Canvas();                  // the W x H picture, up to date with the last draw
     QRect RenderChanges();             // brings it up to date; the part that changed
     virtual QImage& Pixels() = 0;      // the stored pixels, as last rendered
-    virtual void CanvasChanged() = 0;  // a draw finished: show it at the next paint
+    virtual void CanvasChanged() = 0;  // a draw finished: show it at the next frame
 
     TMyGraph* Graph = nullptr;  // the graph drawing here (set by the graph); not owned
 };
