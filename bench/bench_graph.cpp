@@ -136,6 +136,39 @@ void BM_MemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoFrame);
 
+// The same frame painted as well, in a box like the window's (97 x 137, its font, no wrapping,
+// the scroll bar always on) with lines of the width a position run gives. The box is painted
+// into a picture through its own paint event (a repaint would wait for the window system).
+void BM_MemoFramePainted(benchmark::State& state) {
+    QPlainTextEdit edit;
+    edit.resize(97, 137);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    edit.setFont(font);
+    edit.show();
+    QImage picture(edit.viewport()->size(), QImage::Format_RGB32);
+    TMemoLines memo;
+    TMemoView view(memo, &edit);
+    const auto line = [](int i) {
+        return QString::asprintf("%d,%d", -2000 + i % 4000, -1990 + i % 4000);
+    };
+    int i = 0;
+    for (; i < 251; ++i) {
+        memo.AppendLine(line(i));
+    }
+    view.Show();
+    for (auto _ : state) {
+        for (int n = 0; n < 8; ++n, ++i) {
+            memo.RollLine(line(i), 251);
+        }
+        view.Show();
+        edit.viewport()->render(&picture);
+    }
+}
+BENCHMARK(BM_MemoFramePainted);
+
 }  // namespace
 
 int main(int argc, char** argv) {
