@@ -17,6 +17,14 @@ namespace {
 
 const QRgb Grey = qRgb(128, 128, 128);
 
+// What the window system shows of a top-level widget.
+QImage OnScreen(QWidget& window) {
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 TEST(GraphViewPaint, PaintShowsTheGraphsLastDraw) {
     TGraphView view;
     TLinesMemo memo;
@@ -43,12 +51,6 @@ TEST(GraphViewPaint, TheScreenShowsTheWholePictureAfterEveryFrame) {
     TVelocityGraph reference;
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const auto screen = [&] {
-        return view.screen()
-            ->grabWindow(view.winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
     int scrolls = 0;
     for (int sample = 0; sample < 600;) {
         for (int step = 0; step < 1 + sample % 7; ++step, ++sample) {
@@ -61,7 +63,8 @@ TEST(GraphViewPaint, TheScreenShowsTheWholePictureAfterEveryFrame) {
         }
         reference.Surface.Picture.fill(Qt::black);
         const QImage& whole = reference.Surface.Canvas();
-        ASSERT_TRUE(WaitUntil([&] { return screen() == whole; })) << "after sample " << sample;
+        ASSERT_TRUE(WaitUntil([&] { return OnScreen(view) == whole; }))
+            << "after sample " << sample;
         scrolls = graph.Raster.Scrolls();
     }
     EXPECT_GT(scrolls, 30) << "the frames scrolled";
@@ -105,13 +108,7 @@ TEST(GraphViewPaint, AChartCoveredByAnotherDrawsWhenUncovered) {
     EXPECT_EQ(views[0]->Pixels(), before) << "nothing drawn out of sight";
 
     panels[0]->raise();
-    const auto screen = [&] {
-        return window.screen()
-            ->grabWindow(window.winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    EXPECT_TRUE(WaitUntil([&] { return screen() == reference.Surface.Canvas(); }));
+    EXPECT_TRUE(WaitUntil([&] { return OnScreen(window) == reference.Surface.Canvas(); }));
 }
 
 }  // namespace
