@@ -1,5 +1,7 @@
 #include "app/MemoView.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,17 +15,47 @@ TMemoView::TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent)
     // Thousands of changes a second would grow an undo history without bound.
     Edit->document()->setUndoRedoEnabled(false);
     TFramePacer* pacer = TFramePacer::Of(Edit);
-    connect(pacer, &TFramePacer::FrameDue, this, &TMemoView::Show);
+    connect(pacer, &TFramePacer::FrameDue, this, &TMemoView::ShowFrame);
     connect(&Lines, &TMemoLines::Changed, pacer, &TFramePacer::RequestFrame);
     connect(Edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!Showing) {
             Lines.SetText(Edit->toPlainText());
         }
     });
+    CatchUp.setSingleShot(true);
+    CatchUp.setInterval(CatchUpMs);
+    connect(&CatchUp, &QTimer::timeout, this, &TMemoView::Show);
+    Edit->installEventFilter(this);
+    Edit->viewport()->installEventFilter(this);
+    Edit->verticalScrollBar()->installEventFilter(this);
+    Edit->horizontalScrollBar()->installEventFilter(this);
+}
+
+void TMemoView::ShowFrame() {
+    if (Lines.Mark() == OnScreen) {
+        return;
+    }
+    if (!CanDraw()) {
+        Show();
+        return;
+    }
+    OnScreen = Lines.Mark();
+    Edit->viewport()->update();
+    if (!CatchUp.isActive()) {
+        CatchUp.start();
+    }
+}
+
+bool TMemoView::CanDraw() const {
+    const TMemoLines::TMark now = Lines.Mark();
+    return now.Generation == Shown.Generation && now.First >= Shown.First && now.End >= Shown.End &&
+           !Edit->hasFocus() && !Edit->textCursor().hasSelection() && Tail.Fits(*Edit, Lines);
 }
 
 void TMemoView::Show() {
+    CatchUp.stop();
     if (Lines.Mark() == Shown) {
+        OnScreen = Shown;
         return;
     }
     QScrollBar* bar = Edit->verticalScrollBar();
@@ -34,8 +66,50 @@ void TMemoView::Show() {
         Edit->setPlainText(Lines.Text());
     }
     Shown = Lines.Mark();
+    OnScreen = Shown;
     Showing = false;
     bar->setValue(following ? bar->maximum() : scrolledTo);
+    if (following) {
+        Tail.Measure(*Edit, Lines);
+    } else {
+        Tail.Forget();
+    }
+}
+
+// While the text is behind, the viewport is painted from the lines, and anything that reaches
+// for the box (to scroll, select, type or drop) first brings its text up to date, as does a
+// change of its size or font.
+bool TMemoView::eventFilter(QObject* watched, QEvent* event) {
+    if (!TextBehind()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == Edit->viewport()) {
+                QPainter painter(Edit->viewport());
+                Tail.Paint(painter, *Edit, Lines);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+            Show();
+            break;
+        case QEvent::Resize:
+        case QEvent::FontChange:
+            if (!Tail.Fits(*Edit, Lines)) {
+                Show();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 bool TMemoView::ShowChanges() {

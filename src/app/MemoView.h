@@ -5,9 +5,15 @@
 // lines that left the front, the lines written at the end), so a frame costs the few lines it
 // brings, not the whole text. The view follows the newest line unless the operator has
 // scrolled up to read; what the operator types becomes the memo.
+//
+// While lines stream in and the box, untouched, follows them, a frame draws the newest lines
+// itself (TMemoTail) and the box's text catches up a few times a second, and at once when the
+// operator reaches for the box: its text may then be a moment behind what is drawn.
 
 #include <QObject>
+#include <QTimer>
 
+#include "app/MemoTail.h"
 #include "graph/MemoLines.h"
 
 class QPlainTextEdit;
@@ -15,17 +21,32 @@ class QPlainTextEdit;
 class TMemoView : public QObject {
     Q_OBJECT
 public:
+    // How long the box's text may lag behind the lines drawn.
+    static constexpr int CatchUpMs = 200;
+
     TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent = nullptr);
 
-    // Shows the lines now (also done before every frame).
+    // Shows the lines now, the box's text included.
     void Show();
+    // True while the box shows lines drawn ahead of its text.
+    bool TextBehind() const { return OnScreen != Shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Once per frame: draws the newest lines ahead of the box's text, or shows them.
+    void ShowFrame();
+    // True when this frame's lines can be drawn without the box's text.
+    bool CanDraw() const;
     // Edits the text shown into the lines' text; false when that takes the whole text anew.
     bool ShowChanges();
 
     TMemoLines& Lines;
     QPlainTextEdit* Edit;
-    TMemoLines::TMark Shown{~uint64_t(0), 0, 0};  // what the box shows; none at first
+    TMemoTail Tail;
+    QTimer CatchUp;                               // brings the box's text up to the lines drawn
+    TMemoLines::TMark Shown{~uint64_t(0), 0, 0};  // what the box's text holds; none at first
+    TMemoLines::TMark OnScreen = Shown;           // what the box shows, drawn or as text
     bool Showing = false;  // the text changes from here, not from the operator
 };

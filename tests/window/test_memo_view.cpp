@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -14,17 +15,23 @@
 
 namespace {
 
+// A box like the acquisition memo, in a window whose focus is elsewhere, as it usually is.
 struct MemoViewTest : ::testing::Test {
     MemoViewTest() {
-        Edit.resize(97, 137);
-        Edit.show();
+        Edit.setGeometry(0, 30, 97, 137);
+        Edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        Focused.setFocus();
+        Window.show();
     }
     // Waits for the view's next frame.
     bool Shown() {
         return WaitUntil([&] { return Edit.toPlainText() == Lines.Text(); });
     }
 
-    QPlainTextEdit Edit;
+    QWidget Window;
+    QPushButton Focused{&Window};
+    QPlainTextEdit Edit{&Window};
     TMemoLines Lines;
     TMemoView View{Lines, &Edit};
 };
@@ -107,6 +114,44 @@ TEST_F(MemoViewTest, AFrameLeavesTheBoxHoldingExactlyTheMemosText) {
         View.Show();
         ASSERT_EQ(Edit.toPlainText(), Lines.Text()) << step.Name;
     }
+}
+
+// Streaming lines are drawn ahead of the box's text; what is drawn is, pixel for pixel, what the
+// box shows once its text has caught up, and its text catches up by itself.
+TEST_F(MemoViewTest, LinesDrawnAheadOfTheTextLookAsTheBoxShowsThem) {
+    for (int i = 0; i < 300; ++i) {
+        Lines.RollLine(QStringLiteral("%1,-%1").arg(i), 251);
+    }
+    View.Show();
+    for (int frame = 0; frame < 3; ++frame) {
+        Edit.setEnabled(frame != 1);  // greyed while no acquisition runs
+        for (int i = 0; i < 9; ++i) {
+            Lines.RollLine(QStringLiteral("%1,%2").arg(frame * 1000 + i).arg(i * 37), 251);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return View.TextBehind(); }));
+        const QImage drawn = Edit.viewport()->grab().toImage();
+        ASSERT_TRUE(View.TextBehind());
+        View.Show();
+        ASSERT_FALSE(View.TextBehind());
+        ASSERT_EQ(Edit.toPlainText(), Lines.Text());
+        const QImage shown = Edit.viewport()->grab().toImage();
+        ASSERT_EQ(drawn, shown) << "frame " << frame;
+    }
+    Lines.RollLine(QStringLiteral("last,line"), 251);
+    ASSERT_TRUE(WaitUntil([&] { return View.TextBehind(); }));
+    EXPECT_TRUE(Shown()) << "the text catches up by itself";
+}
+
+// The operator's click finds the box's text holding every line drawn.
+TEST_F(MemoViewTest, ReachingForTheBoxBringsItsTextUpToDate) {
+    for (int i = 0; i < 300; ++i) {
+        Lines.RollLine(QStringLiteral("%1,%1").arg(i), 251);
+    }
+    View.Show();
+    Lines.RollLine(QStringLiteral("new,line"), 251);
+    ASSERT_TRUE(WaitUntil([&] { return View.TextBehind(); }));
+    QTest::mouseClick(Edit.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(Edit.toPlainText(), Lines.Text());
 }
 
 TEST_F(MemoViewTest, WhatTheOperatorTypesBecomesTheMemo) {
