@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "QtBenchmarkMain.h"
+#include "app/FramePacer.h"
 #include "app/MemoView.h"
 #include "graph/MemoLines.h"
 #include "graph/MyGraph.h"
@@ -136,38 +138,72 @@ void BM_MemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoFrame);
 
-// The same frame painted as well, in a box like the window's (97 x 137, its font, no wrapping,
-// the scroll bar always on) with lines of the width a position run gives. The box is painted
-// into a picture through its own paint event (a repaint would wait for the window system).
-void BM_MemoFramePainted(benchmark::State& state) {
-    QPlainTextEdit edit;
-    edit.resize(97, 137);
-    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    edit.setFont(font);
-    edit.show();
-    QImage picture(edit.viewport()->size(), QImage::Format_RGB32);
-    TMemoLines memo;
-    TMemoView view(memo, &edit);
-    const auto line = [](int i) {
-        return QString::asprintf("%d,%d", -2000 + i % 4000, -1990 + i % 4000);
-    };
-    int i = 0;
-    for (; i < 251; ++i) {
-        memo.AppendLine(line(i));
-    }
-    view.Show();
-    for (auto _ : state) {
-        for (int n = 0; n < 8; ++n, ++i) {
-            memo.RollLine(line(i), 251);
+// A box like the window's (97 x 137, its font, no wrapping, the scroll bar always on) in a
+// window whose focus is elsewhere, holding 251 lines of the width a position run gives. Frames
+// bring eight lines each; the box is painted into a picture through its own paint event (a
+// repaint would wait for the window system).
+struct TMemoBox {
+    TMemoBox() {
+        edit.setGeometry(0, 30, 97, 137);
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        QFont font(QStringLiteral("MS Sans Serif"), 8);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        edit.setFont(font);
+        focused.setFocus();
+        window.show();
+        for (; i < 251; ++i) {
+            memo.AppendLine(Line(i));
         }
         view.Show();
-        edit.viewport()->render(&picture);
+    }
+    static QString Line(int i) {
+        return QString::asprintf("%d,%d", -2000 + i % 4000, -1990 + i % 4000);
+    }
+    void Roll() {
+        for (int n = 0; n < 8; ++n, ++i) {
+            memo.RollLine(Line(i), 251);
+        }
+    }
+    void Paint() { edit.viewport()->render(&picture); }
+
+    QWidget window;
+    QPushButton focused{&window};
+    QPlainTextEdit edit{&window};
+    QImage picture{edit.viewport()->size(), QImage::Format_RGB32};
+    TMemoLines memo;
+    TMemoView view{memo, &edit};
+    int i = 0;
+};
+
+// A frame through the box's text: its edits, its layout and its paint.
+void BM_MemoFramePainted(benchmark::State& state) {
+    TMemoBox box;
+    for (auto _ : state) {
+        box.Roll();
+        box.view.Show();
+        box.Paint();
     }
 }
 BENCHMARK(BM_MemoFramePainted);
+
+// A frame as the window shows streaming lines: drawn ahead of the box's text, which catches up
+// every twelfth frame (200 ms at 60 frames a second), its cost shared among the twelve.
+void BM_MemoFrameDrawnAhead(benchmark::State& state) {
+    TMemoBox box;
+    TFramePacer* pacer = TFramePacer::Of(&box.edit);
+    int frame = 0;
+    for (auto _ : state) {
+        box.Roll();
+        emit pacer->FrameDue();
+        if (++frame % 12 == 0) {
+            box.view.Show();
+        }
+        box.Paint();
+    }
+    state.counters["behind"] = box.view.TextBehind() ? 1 : 0;
+}
+BENCHMARK(BM_MemoFrameDrawnAhead);
 
 }  // namespace
 
