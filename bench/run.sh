@@ -99,15 +99,21 @@ done
 # ---- side by side: the program's executable against a plain reader and a bare echo ----
 # Its lines join the end-to-end ones as scenario side-RATE, so `median` serves both. A run
 # that fails (the program not live) still prints its figures; it is counted, not fatal.
-# `$3`, when given, is the reader (default cat) and names the scenario: side-RATE-$3.
+# `$3`, when given, is the reader (default cat) and names the scenario: side-RATE-$3; "qt" is
+# build/bench/qt_reader, any other name bench/NAME_reader.sh.
 side_by_side() {
-    local rate=$1 replies=$2 reader=${3:-} i
+    local rate=$1 replies=$2 reader=${3:-} reader_path="" i
+    case $reader in
+        "") ;;
+        qt) reader_path="$build/bench/qt_reader" ;;
+        *) reader_path="$here/${reader}_reader.sh" ;;
+    esac
     echo "running side by side at $rate packets/s${reader:+ against $reader}" >&2
     for ((i = 0; i < repeat; i++)); do
         e2e_lines+=("scenario=side-$rate${reader:+-$reader} $("$build/bench/side_by_side" \
             --dorvik "$build/dorvik" --echo "$build/bench/pty_echo" --rate "$rate" \
             --seconds "$sbs_seconds" --display "$sbs_display" --replies "$replies" \
-            ${reader:+--reader "$here/${reader}_reader.sh"} || true)")
+            ${reader_path:+--reader "$reader_path"} || true)")
     done
 }
 # The number of runs of scenario `$1` whose key `$2` reads `$3`.
@@ -117,6 +123,9 @@ runs_with() {
 }
 side_by_side 1000 "$sbs_replies"
 side_by_side 2304 0
+# The least a Qt program with a window spends reading the same bytes: the floor under both
+# the program and the terminal.
+side_by_side 1000 0 qt
 # The serial terminal itself, showing hex, where it is installed (with xdotool, which clicks
 # its "Hex output" and "Open").
 terminal=""
@@ -194,6 +203,8 @@ for rate in 1000 2304; do
     row "side by side $rate/s: runs in which the program stayed live and answered" \
         "$live of $repeat" "all" "$(met "$live" == "$repeat")"
 done
+row "side by side 1000/s: a bare Qt reader with an empty window (program's CPU in the same run)" \
+    "$(median side-1000-qt reader_cpu) % ($(median side-1000-qt program_cpu) %)" "" ""
 # Against the terminal: at most half of its CPU at 1000 packets/s, 0.75 times at the line rate.
 if [ -n "$terminal" ]; then
     for rate in 1000 2304; do
