@@ -23,7 +23,7 @@ TMemoView::TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent)
         }
     });
     CatchUp.setSingleShot(true);
-    CatchUp.setInterval(CatchUpMs);
+    CatchUp.setInterval(QuietMs);
     connect(&CatchUp, &QTimer::timeout, this, &TMemoView::Show);
     Edit->installEventFilter(this);
     Edit->viewport()->installEventFilter(this);
@@ -35,15 +35,16 @@ void TMemoView::ShowFrame() {
     if (Lines.Mark() == OnScreen) {
         return;
     }
-    if (!CanDraw()) {
+    if (!CanDraw() || (TextBehind() && Behind.hasExpired(MaxLagMs))) {
         Show();
         return;
     }
+    if (!TextBehind()) {
+        Behind.start();
+    }
     OnScreen = Lines.Mark();
     Edit->viewport()->update();
-    if (!CatchUp.isActive()) {
-        CatchUp.start();
-    }
+    CatchUp.start();
 }
 
 bool TMemoView::CanDraw() const {

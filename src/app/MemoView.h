@@ -7,9 +7,11 @@
 // scrolled up to read; what the operator types becomes the memo.
 //
 // While lines stream in and the box, untouched, follows them, a frame draws the newest lines
-// itself (TMemoTail) and the box's text catches up a few times a second, and at once when the
-// operator reaches for the box: its text may then be a moment behind what is drawn.
+// itself (TMemoTail) and the box's text catches up a few times a second, soon after the lines
+// pause, and at once when the operator reaches for the box: its text (what a screen reader
+// reads) may be a moment behind what is drawn.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -21,8 +23,10 @@ class QPlainTextEdit;
 class TMemoView : public QObject {
     Q_OBJECT
 public:
-    // How long the box's text may lag behind the lines drawn.
-    static constexpr int CatchUpMs = 200;
+    // The box's text catches up this long after the last line drawn ahead of it
+    static constexpr int QuietMs = 50;
+    // and lags at most this long while lines keep coming.
+    static constexpr int MaxLagMs = 200;
 
     TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent = nullptr);
 
@@ -45,7 +49,8 @@ private:
     TMemoLines& Lines;
     QPlainTextEdit* Edit;
     TMemoTail Tail;
-    QTimer CatchUp;                               // brings the box's text up to the lines drawn
+    QTimer CatchUp;        // brings the box's text up to the lines drawn once they pause
+    QElapsedTimer Behind;  // since the box's text fell behind
     TMemoLines::TMark Shown{~uint64_t(0), 0, 0};  // what the box's text holds; none at first
     TMemoLines::TMark OnScreen = Shown;           // what the box shows, drawn or as text
     bool Showing = false;  // the text changes from here, not from the operator

@@ -142,6 +142,21 @@ TEST_F(MemoViewTest, LinesDrawnAheadOfTheTextLookAsTheBoxShowsThem) {
     EXPECT_TRUE(Shown()) << "the text catches up by itself";
 }
 
+// Lines that keep coming, frame after frame, never leave the box's text behind for long.
+TEST_F(MemoViewTest, TheTextCatchesUpWhileLinesKeepComing) {
+    for (int i = 0; i < 300; ++i) {
+        Lines.RollLine(QStringLiteral("%1,%1").arg(i), 251);
+    }
+    View.Show();
+    int edits = 0;
+    QObject::connect(Edit.document(), &QTextDocument::contentsChanged, [&] { ++edits; });
+    int line = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        Lines.RollLine(QStringLiteral("%1,0").arg(line++), 251);
+        return edits >= 2;
+    }));
+}
+
 // The operator's click finds the box's text holding every line drawn.
 TEST_F(MemoViewTest, ReachingForTheBoxBringsItsTextUpToDate) {
     for (int i = 0; i < 300; ++i) {
