@@ -86,7 +86,9 @@ bool TMemoView::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
         case QEvent::Paint:
-            if (watched == Edit->viewport()) {
+            // Lines may have gone since the frame (an emptied memo, a window uncovered before
+            // the next frame): then the box paints its text until the frame shows them.
+            if (watched == Edit->viewport() && CanDraw()) {
                 QPainter painter(Edit->viewport());
                 Tail.Paint(painter, *Edit, Lines);
                 return true;

@@ -23,6 +23,7 @@ struct MemoViewTest : ::testing::Test {
         Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         Focused.setFocus();
         Window.show();
+        Window.grab();  // delivers the moves and sizes the widgets still owe themselves
     }
     // Waits for the view's next frame.
     bool Shown() {
@@ -155,6 +156,22 @@ TEST_F(MemoViewTest, TheTextCatchesUpWhileLinesKeepComing) {
         Lines.RollLine(QStringLiteral("%1,0").arg(line++), 251);
         return edits >= 2;
     }));
+}
+
+// A picture taken between a change and its frame shows the box's own text, not lines that are
+// gone.
+TEST_F(MemoViewTest, APaintBeforeTheNextFrameDrawsNoLineThatIsGone) {
+    for (int i = 0; i < 300; ++i) {
+        Lines.RollLine(QStringLiteral("%1,%1").arg(i), 251);
+    }
+    View.Show();
+    const QImage text = Edit.viewport()->grab().toImage();
+    Lines.RollLine(QStringLiteral("new,line"), 251);
+    ASSERT_TRUE(WaitUntil([&] { return View.TextBehind(); }));
+    Lines.Clear();
+    EXPECT_EQ(Edit.viewport()->grab().toImage(), text);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Edit.toPlainText(), "");
 }
 
 // The operator's click finds the box's text holding every line drawn.
