@@ -144,36 +144,36 @@ BENCHMARK(BM_MemoFrame);
 // repaint would wait for the window system).
 struct TMemoBox {
     TMemoBox() {
-        edit.setGeometry(0, 30, 97, 137);
-        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        Edit.setGeometry(0, 30, 97, 137);
+        Edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         QFont font(QStringLiteral("MS Sans Serif"), 8);
         font.setStyleStrategy(QFont::PreferNoShaping);
-        edit.setFont(font);
-        focused.setFocus();
-        window.show();
-        for (; i < 251; ++i) {
-            memo.AppendLine(Line(i));
+        Edit.setFont(font);
+        Focused.setFocus();
+        Window.show();
+        for (; Next < 251; ++Next) {
+            Memo.AppendLine(Line(Next));
         }
-        view.Show();
+        View.Show();
     }
     static QString Line(int i) {
         return QString::asprintf("%d,%d", -2000 + i % 4000, -1990 + i % 4000);
     }
     void Roll() {
-        for (int n = 0; n < 8; ++n, ++i) {
-            memo.RollLine(Line(i), 251);
+        for (int n = 0; n < 8; ++n, ++Next) {
+            Memo.RollLine(Line(Next), 251);
         }
     }
-    void Paint() { edit.viewport()->render(&picture); }
+    void Paint() { Edit.viewport()->render(&Picture); }
 
-    QWidget window;
-    QPushButton focused{&window};
-    QPlainTextEdit edit{&window};
-    QImage picture{edit.viewport()->size(), QImage::Format_RGB32};
-    TMemoLines memo;
-    TMemoView view{memo, &edit};
-    int i = 0;
+    QWidget Window;
+    QPushButton Focused{&Window};
+    QPlainTextEdit Edit{&Window};
+    QImage Picture{Edit.viewport()->size(), QImage::Format_RGB32};
+    TMemoLines Memo;
+    TMemoView View{Memo, &Edit};
+    int Next = 0;  // the number of the next line written
 };
 
 // A frame through the box's text: its edits, its layout and its paint.
@@ -181,7 +181,7 @@ void BM_MemoFramePainted(benchmark::State& state) {
     TMemoBox box;
     for (auto _ : state) {
         box.Roll();
-        box.view.Show();
+        box.View.Show();
         box.Paint();
     }
 }
@@ -191,17 +191,17 @@ BENCHMARK(BM_MemoFramePainted);
 // every twelfth frame (200 ms at 60 frames a second), its cost shared among the twelve.
 void BM_MemoFrameDrawnAhead(benchmark::State& state) {
     TMemoBox box;
-    TFramePacer* pacer = TFramePacer::Of(&box.edit);
+    TFramePacer* pacer = TFramePacer::Of(&box.Edit);
     int frame = 0;
     for (auto _ : state) {
         box.Roll();
         emit pacer->FrameDue();
         if (++frame % 12 == 0) {
-            box.view.Show();
+            box.View.Show();
         }
         box.Paint();
     }
-    state.counters["behind"] = box.view.TextBehind() ? 1 : 0;
+    state.counters["behind"] = box.View.TextBehind() ? 1 : 0;
 }
 BENCHMARK(BM_MemoFrameDrawnAhead);
 
