@@ -93,10 +93,10 @@ int main(int argc, char* argv[]) {
         TDorvikInterfaceForm form(options);
         form.show();
         CentreOnScreen(form);
-        app.exec();
+        return app.exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString::fromLatin1(ApplicationTitle),
                               QString::fromLocal8Bit(e.what()));
+        return 1;
     }
-    return 0;
 }
