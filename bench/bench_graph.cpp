@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 #include "QtBenchmarkMain.h"
 #include "app/FramePacer.h"
@@ -14,6 +13,7 @@
 #include "graph/MemoLines.h"
 #include "graph/MyGraph.h"
 #include "support/GraphFixtures.h"
+#include "support/MemoBoxWindow.h"
 
 namespace {
 
@@ -142,16 +142,11 @@ BENCHMARK(BM_MemoFrame);
 // window whose focus is elsewhere, holding 251 lines of the width a position run gives. Frames
 // bring eight lines each; the box is painted into a picture through its own paint event (a
 // repaint would wait for the window system).
-struct TMemoBox {
+struct TMemoBox : TMemoBoxWindow {
     TMemoBox() {
-        Edit.setGeometry(0, 30, 97, 137);
-        Edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         QFont font(QStringLiteral("MS Sans Serif"), 8);
         font.setStyleStrategy(QFont::PreferNoShaping);
         Edit.setFont(font);
-        Focused.setFocus();
-        Window.show();
         for (; Next < 251; ++Next) {
             Memo.AppendLine(Line(Next));
         }
@@ -167,9 +162,6 @@ struct TMemoBox {
     }
     void Paint() { Edit.viewport()->render(&Picture); }
 
-    QWidget Window;
-    QPushButton Focused{&Window};
-    QPlainTextEdit Edit{&Window};
     QImage Picture{Edit.viewport()->size(), QImage::Format_RGB32};
     TMemoLines Memo;
     TMemoView View{Memo, &Edit};

@@ -4,35 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
 
 #include "app/MemoView.h"
 #include "graph/MemoLines.h"
+#include "support/MemoBoxWindow.h"
 #include "support/Pty.h"
 
 namespace {
 
-// A box like the acquisition memo, in a window whose focus is elsewhere, as it usually is.
-struct MemoViewTest : ::testing::Test {
-    MemoViewTest() {
-        Edit.setGeometry(0, 30, 97, 137);
-        Edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        Focused.setFocus();
-        Window.show();
-        Window.grab();  // delivers the moves and sizes the widgets still owe themselves
-    }
+struct MemoViewTest : ::testing::Test, TMemoBoxWindow {
     // Waits for the view's next frame.
     bool Shown() {
         return WaitUntil([&] { return Edit.toPlainText() == Lines.Text(); });
     }
 
-    QWidget Window;
-    QPushButton Focused{&Window};
-    QPlainTextEdit Edit{&Window};
     TMemoLines Lines;
     TMemoView View{Lines, &Edit};
 };
