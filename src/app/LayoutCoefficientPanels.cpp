@@ -61,9 +61,9 @@ QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelLayout& pane
     panel->setPalette(shadow);
     panel->setAutoFillBackground(true);
 
-    const QWidget* top = panelLayout.Formula.isEmpty()
-                             ? static_cast<QWidget*>(NewTitle(panel, panelLayout.Title))
-                             : NewFormula(panel, panelLayout.Formula);
+    QLabel* title = panelLayout.Formula.isEmpty() ? NewTitle(panel, panelLayout.Title) : nullptr;
+    const QWidget* top =
+        title != nullptr ? static_cast<QWidget*>(title) : NewFormula(panel, panelLayout.Formula);
     int y = top->geometry().bottom() + 6;
 
     for (const TCoefficientEdit& row : panelLayout.Edits) {
@@ -72,7 +72,13 @@ QFrame* NewCoefficientPanel(QWidget* parent, const TCoefficientPanelLayout& pane
         edit->setFont(CoefficientEditFont());
         edit->setMaxLength(6);
         int rowHeight = edit->sizeHint().height();
-        if (!row.Symbol.isEmpty()) {
+        if (row.Symbol.isEmpty()) {
+            if (title != nullptr) {
+                title->setBuddy(edit);
+            }
+        } else {
+            // Read out as the symbol's letter and digit: "b0" for b with subscript 0.
+            edit->setAccessibleName(QString(row.Symbol).remove(QLatin1Char('_')));
             // An italic Times New Roman letter of 18 pt with a 10 pt subscript digit.
             auto* symbol = new TFormulaView(row.Symbol, 18, 10, panel, 0);
             rowHeight = std::max(rowHeight, symbol->height());

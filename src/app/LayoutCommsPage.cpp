@@ -90,11 +90,12 @@ void TCommsPageWidgets::Build(QWidget* CommsTab) {
                   {"f2:", "Commsf2Label", Commsf2Label, QColor(0xFF, 0x00, 0x00)},
                   {"A2:", "CommsA2Label", CommsA2Label, QColor(0xFF, 0x00, 0x00)}};
     for (const auto& value : values) {
-        NewLabel(CommsValuesGroupBox, QLatin1String(value.Caption),
-                 QPoint(8, y + (valueHeight - LabelHeight()) / 2 + 1));
+        QLabel* caption = NewLabel(CommsValuesGroupBox, QLatin1String(value.Caption),
+                                   QPoint(8, y + (valueHeight - LabelHeight()) / 2 + 1));
         value.Label =
             NewValueLabel(CommsValuesGroupBox, QLatin1String(value.Name),
                           QRect(GraphColumnWidth - 6 - 39, y, 39, valueHeight), value.Colour);
+        caption->setBuddy(value.Label);
         y += valueHeight;
     }
     CommsValuesGroupBox->resize(GraphColumnWidth, y + 3);

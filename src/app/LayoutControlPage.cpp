@@ -62,6 +62,7 @@ void TControlPageWidgets::BuildVelocityView(QWidget* ControlTab) {
         NewLabel(ManualVelocityGroupBox, QStringLiteral("512"),
                  QPoint(widthCaption->geometry().right() + 6, 30), QStringLiteral("PWMLabel"));
     PWMLabel->setFixedWidth(30);
+    widthCaption->setBuddy(PWMLabel);
     VelocityTrackBar = new QSlider(Qt::Horizontal, ManualVelocityGroupBox);
     VelocityTrackBar->setObjectName(QStringLiteral("VelocityTrackBar"));
     VelocityTrackBar->setRange(0, 1024);

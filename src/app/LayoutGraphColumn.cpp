@@ -26,17 +26,19 @@ void BuildGraphColumn(QWidget* view, const QString& prefix, const QStringList& y
         NewGroupBox(view, prefix + QStringLiteral("ValuesGroupBox"),
                     QStringLiteral("Current Values"), QRect(8, 224, GraphColumnWidth, 0));
     int y = GroupTop - 2;
-    NewLabel(column.Values, QStringLiteral("Ref:"), QPoint(8, y));
+    QLabel* refCaption = NewLabel(column.Values, QStringLiteral("Ref:"), QPoint(8, y));
     y += LabelHeight() - 3;
     column.Ref = NewValueLabel(
         column.Values, QStringLiteral("Ref") + prefix + QStringLiteral("Label"),
         QRect(GraphColumnWidth - 6 - 55, y, 55, valueHeight), QColor(0x00, 0x80, 0x00));
+    refCaption->setBuddy(column.Ref);
     y += valueHeight - 2;
-    NewLabel(column.Values, QStringLiteral("Actual:"), QPoint(8, y));
+    QLabel* actualCaption = NewLabel(column.Values, QStringLiteral("Actual:"), QPoint(8, y));
     y += LabelHeight() - 3;
     column.Actual = NewValueLabel(column.Values, prefix + QStringLiteral("Label"),
                                   QRect(GraphColumnWidth - 6 - 55, y, 55, valueHeight),
                                   QColor(0xFF, 0x00, 0x00));
+    actualCaption->setBuddy(column.Actual);
     column.Values->resize(GraphColumnWidth, std::min(y + valueHeight + 2, 304 - 224 - 3));
 
     column.YScale = NewGroupBox(view, prefix + QStringLiteral("ScaleGroupBox"),

@@ -149,19 +149,21 @@ QComboBox* NewListRow(QWidget* box, const QString& caption, const QString& name,
     }
     y += LabelHeight();
     QComboBox* list = NewComboBox(box, name, entries, QPoint(8, y), box->width() - 16);
+    captionLabel->setBuddy(list);
     y += ComboHeight();
     return list;
 }
 
 QComboBox* NewScaleRow(QWidget* box, const QString& caption, const QString& name,
                        const QStringList& entries, int& y) {
-    NewLabel(box, caption, QPoint(5, y));
+    QLabel* captionLabel = NewLabel(box, caption, QPoint(5, y));
     y += LabelHeight();
     // As wide as the box allows beside "/div", so that "8192" shows whole.
     QLabel* unit = NewLabel(box, QStringLiteral("/div"), QPoint(0, 0));
     const int unitX = box->width() - 4 - unit->width();
     unit->move(unitX, y + (ComboHeight() - LabelHeight()) / 2);
     QComboBox* list = NewComboBox(box, name, entries, QPoint(6, y), unitX - 2 - 6);
+    captionLabel->setBuddy(list);
     y += ComboHeight();
     return list;
 }

@@ -36,9 +36,11 @@ void NewListRows(QGroupBox* box, std::initializer_list<TListRow> rows) {
     int row = 0;
     for (const TListRow& list : rows) {
         const int y = GroupTop + 4 + row * RowPitch;
-        NewLabel(box, RowCaptions[row], QPoint(8, y + (ComboHeight() - LabelHeight()) / 2));
+        QLabel* caption =
+            NewLabel(box, RowCaptions[row], QPoint(8, y + (ComboHeight() - LabelHeight()) / 2));
         *list.List = NewComboBox(box, list.Name, list.Entries, QPoint(8 + CaptionWidth, y),
                                  box->width() - 16 - CaptionWidth);
+        caption->setBuddy(*list.List);
         ++row;
     }
 }
@@ -51,10 +53,12 @@ void NewPacketRows(QGroupBox* box, const QString& prefix, QLineEdit* (&edits)[5]
                               QStringLiteral("ChecksumEdit")};
     for (int row = 0; row < 5; ++row) {
         const int y = GroupTop + 4 + row * RowPitch;
-        NewLabel(box, RowCaptions[row], QPoint(8, y + (EditHeight() - LabelHeight()) / 2));
+        QLabel* caption =
+            NewLabel(box, RowCaptions[row], QPoint(8, y + (EditHeight() - LabelHeight()) / 2));
         edits[row] = NewReadOnlyEdit(
             box, prefix + names[row], QStringLiteral("???"),
             QRect(8 + CaptionWidth, y, box->width() - 16 - CaptionWidth, EditHeight()));
+        caption->setBuddy(edits[row]);
     }
 }
 
@@ -66,6 +70,7 @@ void TPacketsPageWidgets::Build(QWidget* PacketsTab) {
                             QStringLiteral("VersionLabel"));
     VersionEdit = NewReadOnlyEdit(PacketsTab, QStringLiteral("VersionEdit"), QStringLiteral("---"),
                                   QRect(616, 16, 97, EditHeight()));
+    VersionLabel->setBuddy(VersionEdit);
 
     const QStringList bytes = ByteListEntries();
     QStringList catalogue;
@@ -155,6 +160,7 @@ void TPacketsPageWidgets::Build(QWidget* PacketsTab) {
                                   QPoint(bytesCaption->geometry().right() + 6, bytesTop),
                                   QStringLiteral("BytesInPacketLabel"));
     BytesInPacketLabel->setFixedWidth(40);
+    bytesCaption->setBuddy(BytesInPacketLabel);
 }
 
 void TPacketsPageWidgets::ShowLog(QAbstractItemModel* rows) {

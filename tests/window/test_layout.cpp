@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -603,3 +604,58 @@ TEST_F(MainWindowLayout, EnterAndEscPressTheShowingDefaultAndCancelButtons) {
 }
 
 }  // namespace
+
+// What a screen reader (or a tool driving the window through accessibility) takes to be the
+// names of a control: the labels it is related to, and its own accessible name.
+QStringList AccessibleCaptions(QWidget* widget) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+    QStringList captions{control->text(QAccessible::Name)};
+    for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+        if (qobject_cast<QLabel*>(label->object()) != nullptr) {
+            captions << label->text(QAccessible::Name);
+        }
+    }
+    return captions;
+}
+
+// Lists and text boxes were known to accessibility tools only by the title of the group they
+// sit in (the five boxes of a packet all read "Received Packet"), or by nothing at all.
+TEST_F(MainWindowLayout, AccessibilityToolsReadEachListAndBoxByItsCaption) {
+    const std::pair<QWidget*, QString> spots[] = {
+        {Form.RoverNameComboBox, "Name"},
+        {Form.PCRFNbComboBox, "PC RF Number"},
+        {Form.VelocityScaleComboBox, "Actual Scale"},
+        {Form.PositionXScaleComboBox, "ms"},
+        {Form.Comms2ScaleComboBox, "Comms2 Scale"},
+        {Form.ManParameter2Box, "Parameter 2"},
+        {Form.RxCommandEdit, "Command"},
+        {Form.TxChecksumEdit, "Checksum"},
+        {Form.VersionEdit, "Version"},
+        {Form.b0Edit, "b0"},
+        {Form.r22Edit, "r2"},
+        {Form.phiEdit, QStringLiteral("Phase shift (\u00B0)")},
+        {Form.RefVelocityLabel, "Ref:"},
+        {Form.CommsA2Label, "A2:"},
+        {Form.BytesInPacketLabel, "Bytes In Packet:"},
+    };
+    for (const auto& [control, caption] : spots) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(AccessibleCaptions(control).contains(caption));
+    }
+    QList<QWidget*> all;
+    for (QWidget* widget : Main.findChildren<QWidget*>()) {
+        if (Is<QComboBox>(widget) || Is<QLineEdit>(widget)) {
+            all << widget;
+        }
+    }
+    EXPECT_EQ(all.size(), 54);  // 30 boxes, 24 lists
+    for (QWidget* control : all) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QStringList captions = AccessibleCaptions(control);
+        const bool onlyItsValue = captions.size() == 1 && Is<QComboBox>(control);
+        const auto* group = qobject_cast<QGroupBox*>(control->parentWidget());
+        EXPECT_FALSE(onlyItsValue || captions.join(QString()).isEmpty() ||
+                     (group != nullptr && captions == QStringList{group->title()}))
+            << captions.join(QStringLiteral(" | ")).toStdString();
+    }
+}
