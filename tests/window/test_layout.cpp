@@ -603,8 +603,6 @@ TEST_F(MainWindowLayout, EnterAndEscPressTheShowingDefaultAndCancelButtons) {
     }
 }
 
-}  // namespace
-
 // What a screen reader (or a tool driving the window through accessibility) takes to be the
 // names of a control: the labels it is related to, and its own accessible name.
 QStringList AccessibleCaptions(QWidget* widget) {
@@ -659,3 +657,5 @@ TEST_F(MainWindowLayout, AccessibilityToolsReadEachListAndBoxByItsCaption) {
             << captions.join(QStringLiteral(" | ")).toStdString();
     }
 }
+
+}  // namespace
