@@ -1,5 +1,6 @@
 # What `cmake --install` puts on a system: the two programs, the desktop entry, the icon, the
-# AppStream metainfo and the manual pages, all named by one application id.
+# AppStream metainfo, the manual pages, the copyright and the changelog; the first four named
+# by one application id.
 include(GNUInstallDirs)
 
 set(DORVIK_APP_ID org.dorvik.GroundStation)
@@ -13,16 +14,27 @@ install(FILES ${DORVIK_PACKAGING_DIR}/${DORVIK_APP_ID}.svg
 install(FILES ${DORVIK_PACKAGING_DIR}/${DORVIK_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The manual pages carry the project's version and are installed compressed, as Debian
-# installs them (gzip -n: no name or time stamp, so the same page gives the same bytes).
+# The manual pages carry the project's version. They and the changelog are installed
+# compressed, as Debian installs them (gzip -n: no name or time stamp, so the same text gives
+# the same bytes).
 set(DORVIK_MAN_PAGES)
 foreach(page dorvik.1 dorvik-rover-sim.1)
     configure_file(${DORVIK_PACKAGING_DIR}/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
-        COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/man/${page}
-        DEPENDS ${CMAKE_BINARY_DIR}/man/${page}
-        VERBATIM)
     list(APPEND DORVIK_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.gz)
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${DORVIK_MAN_PAGES})
+configure_file(${DORVIK_PACKAGING_DIR}/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
+set(DORVIK_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+foreach(compressed ${DORVIK_MAN_PAGES} ${DORVIK_CHANGELOG})
+    string(REGEX REPLACE "\\.gz$" "" plain ${compressed})
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND gzip -9nkf ${plain}
+        DEPENDS ${plain}
+        VERBATIM)
+endforeach()
+add_custom_target(compressed_pages ALL DEPENDS ${DORVIK_MAN_PAGES} ${DORVIK_CHANGELOG})
 install(FILES ${DORVIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Where Debian looks for a package's license and releases (share/doc/dorvik): the copyright,
+# in Debian's machine-readable format, names the license of every file.
+install(FILES ${DORVIK_PACKAGING_DIR}/copyright ${DORVIK_CHANGELOG}
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages the project needs, only when some are missing: the build,
 # the tests (GoogleTest, Qt's test module), the benchmarks, the fuzzer and the sanitizer runs
 # (clang with its runtimes; llvm for llvm-symbolizer, which names the lines of a report), the
-# fonts of the screenshots and Xvfb, and the Debian package with the checks of its installed
-# files (dpkg-dev and file for CPack's dependency scan, desktop-file-utils, appstream, man-db).
+# fonts of the screenshots and Xvfb, and the Debian package with the checks of it and its
+# installed files (dpkg-dev and file for CPack's dependency scan, lintian, desktop-file-utils,
+# appstream, man-db).
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
     clang clang-format libclang-rt-14-dev llvm
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick
-    dpkg-dev file desktop-file-utils appstream man-db groff-base
+    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

@@ -75,7 +75,10 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         parser.showHelp(0);
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        parser.showVersion();
+        std::printf("%s %s\nLicense GPL-3.0-or-later\n",
+                    qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        std::exit(0);
     }
     TCommandLine commandLine;
     commandLine.ShowPacketsTab = parser.isSet(packetsOption);

@@ -43,6 +43,7 @@ struct TCase {
 TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
     const TCase cases[] = {
         {{QStringLiteral("--version")}, 0, "Dorvik Interface V1.4", ""},
+        {{QStringLiteral("--version")}, 0, "\nLicense GPL-3.0-or-later\n", ""},
         {{QStringLiteral("--help")}, 0, "--port <name>", ""},
         {{QStringLiteral("-h")}, 0, "--simulate", ""},
         {{QStringLiteral("--bogus")}, 1, "", "dorvik: Unknown option 'bogus'."},
