@@ -24,7 +24,7 @@
 #include "app/RecordingControls.h"
 #include "app/RoverSetup.h"
 #include "app/StepFigures.h"
-#include "link/ReplayPort.h"
+#include "recording/ReplayPort.h"
 #include "station/GroundStation.h"
 
 namespace {

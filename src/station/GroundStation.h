@@ -10,7 +10,7 @@
 
 #include "acquisition/Acquisition.h"
 #include "link/BytePort.h"
-#include "link/LinkSupervisor.h"
+#include "station/LinkSupervisor.h"
 #include "protocol/PacketDump.h"
 #include "protocol/PacketLink.h"
 #include "rover/RoverModel.h"

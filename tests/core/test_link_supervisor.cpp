@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/LinkSupervisor.h"
+#include "station/LinkSupervisor.h"
 #include "link/MemoryPort.h"
 #include "protocol/PacketLink.h"
 #include "support/DrivenLinkClock.h"

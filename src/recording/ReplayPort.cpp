@@ -1,4 +1,4 @@
-#include "link/ReplayPort.h"
+#include "recording/ReplayPort.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "link/LinkSupervisor.h"
+#include "station/LinkSupervisor.h"
 
 #include <QTimer>
 
