@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "QtBenchmarkMain.h"
-#include "app/Controls.h"
+#include "app/widgets/RadioGroup.h"
 #include "protocol/Packet.h"
 #include "support/WindowFixture.h"
 

@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 
 #include "QtBenchmarkMain.h"
-#include "app/FramePacer.h"
-#include "app/MemoView.h"
+#include "app/widgets/FramePacer.h"
+#include "app/widgets/MemoView.h"
 #include "graph/MemoLines.h"
 #include "graph/MyGraph.h"
 #include "support/GraphFixtures.h"

@@ -46,7 +46,7 @@
 #include <vector>
 
 #include "Percentile.h"
-#include "app/Controls.h"
+#include "app/widgets/RadioGroup.h"
 #include "sim/RoverHost.h"
 #include "support/FormProbe.h"
 

@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "app/CommandLine.h"
-#include "app/DorvikInterfaceForm.h"
-#include "app/KeepNoSettings.h"
+#include "app/dialogs/KeepNoSettings.h"
+#include "app/window/DorvikInterfaceForm.h"
 #include "recording/SessionReader.h"
 #include "sim/RoverHost.h"
 #include "station/Headless.h"

@@ -10,10 +10,10 @@
 
 #include "acquisition/Acquisition.h"
 #include "link/BytePort.h"
-#include "link/LinkSupervisor.h"
 #include "protocol/PacketDump.h"
 #include "protocol/PacketLink.h"
 #include "rover/RoverModel.h"
+#include "station/LinkSupervisor.h"
 
 class TLinkClock;
 

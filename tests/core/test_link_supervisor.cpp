@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "link/LinkSupervisor.h"
 #include "link/MemoryPort.h"
 #include "protocol/PacketLink.h"
+#include "station/LinkSupervisor.h"
 #include "support/DrivenLinkClock.h"
 #include "support/PacketBytes.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/AboutBox.h"
+#include "app/dialogs/AboutBox.h"
 #include "support/WindowFixture.h"
 
 TEST(AboutBox, HelpAboutShowsTheSameBoxEveryTime) {

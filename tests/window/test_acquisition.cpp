@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Controls.h"
+#include "app/widgets/RadioGroup.h"
 #include "graph/MyGraph.h"
 #include "sim/RoverHost.h"
 #include "support/RoverLink.h"

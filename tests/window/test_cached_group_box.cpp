@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/CachedGroupBox.h"
+#include "app/widgets/CachedGroupBox.h"
 
 namespace {
 

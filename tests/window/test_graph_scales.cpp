@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include "app/GraphView.h"
+#include "app/widgets/GraphView.h"
 #include "graph/MyGraph.h"
 #include "support/WindowFixture.h"
 

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/FramePacer.h"
-#include "app/GraphView.h"
+#include "app/widgets/FramePacer.h"
+#include "app/widgets/GraphView.h"
 #include "graph/MyGraph.h"
 #include "support/GraphFixtures.h"
 #include "support/Pty.h"

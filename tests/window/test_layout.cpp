@@ -28,8 +28,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/Controls.h"
-#include "app/GraphView.h"
+#include "app/widgets/DblClickLabel.h"
+#include "app/widgets/GraphView.h"
+#include "app/widgets/RadioGroup.h"
 #include "protocol/PacketText.h"
 #include "support/WindowFixture.h"
 

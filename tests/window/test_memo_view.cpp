@@ -8,7 +8,7 @@
 #include <QTest>
 #include <functional>
 
-#include "app/MemoView.h"
+#include "app/widgets/MemoView.h"
 #include "graph/MemoLines.h"
 #include "support/MemoBoxWindow.h"
 #include "support/Pty.h"

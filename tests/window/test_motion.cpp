@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/Controls.h"
+#include "app/widgets/RadioGroup.h"
 #include "graph/MyGraph.h"
 #include "support/RoverLink.h"
 

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/Controls.h"
+#include "app/widgets/DblClickLabel.h"
 #include "support/RoverLink.h"
 
 namespace {

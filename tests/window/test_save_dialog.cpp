@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/Dialogs.h"
-#include "app/KeepNoSettings.h"
+#include "app/dialogs/KeepNoSettings.h"
+#include "app/dialogs/QtDialogs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/Controls.h"
+#include "app/widgets/RadioGroup.h"
 #include "rover/CoefficientSet.h"
 #include "support/RoverLink.h"
 

@@ -144,15 +144,3 @@ void Signal(QPainter& painter, QPointF centre, const QString& markup) {
 }
 
 }  // namespace diagram
-
-TPictureView::TPictureView(TDraw draw, QWidget* parent) : QWidget(parent), Draw(std::move(draw)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TPictureView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    Draw(painter, QRectF(rect()));
-}

@@ -6,8 +6,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QWidget>
-#include <functional>
 #include <initializer_list>
 
 class QPainter;
@@ -40,17 +38,3 @@ void Frame(QPainter& painter, const QRectF& box);
 void Signal(QPainter& painter, QPointF centre, const QString& markup);
 
 }  // namespace diagram
-
-// A white picture drawn by a function, antialiased; the diagrams and their overlay buttons.
-class TPictureView : public QWidget {
-    Q_OBJECT
-public:
-    using TDraw = std::function<void(QPainter&, const QRectF&)>;
-    TPictureView(TDraw draw, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TDraw Draw;
-};

@@ -7,17 +7,17 @@
 
 #include <string_view>
 
-#include "app/AcquisitionControls.h"
-#include "app/CoefficientDialogs.h"
-#include "app/Composer.h"
-#include "app/DorvikInterfaceForm.h"
-#include "app/GraphScales.h"
-#include "app/LinkLook.h"
-#include "app/MotionControls.h"
-#include "app/PacketBoxes.h"
-#include "app/PacketLogView.h"
-#include "app/ReceiverControls.h"
-#include "app/RoverSetup.h"
+#include "app/handlers/AcquisitionHandlers.h"
+#include "app/handlers/CoefficientHandlers.h"
+#include "app/handlers/ComposerHandlers.h"
+#include "app/handlers/GraphScaleHandlers.h"
+#include "app/handlers/LinkLook.h"
+#include "app/handlers/MotionHandlers.h"
+#include "app/handlers/PacketBoxes.h"
+#include "app/handlers/PacketLogView.h"
+#include "app/handlers/ReceiverHandlers.h"
+#include "app/handlers/RoverSetupHandlers.h"
+#include "app/window/DorvikInterfaceForm.h"
 #include "station/GroundStation.h"
 
 struct TFormProbe : TFrameWidgets,

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/Dialogs.h"
+#include "app/dialogs/Dialogs.h"
 
 class TScriptedDialogs : public TDialogs {
 public:

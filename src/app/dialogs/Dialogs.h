@@ -1,0 +1,24 @@
+#pragma once
+
+// The one seam for everything modal: message boxes, the save dialog and the About box.
+// The program uses TQtDialogs; tests install their own answers.
+
+#include <QString>
+
+#include "app/dialogs/SaveDialog.h"
+
+class QDialog;
+class QWidget;
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // A modal message box with one OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Runs the save dialog (asking before overwriting). False when the operator cancels.
+    virtual bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) = 0;
+    // Runs a dialog that picks an existing file to read. False when the operator cancels.
+    virtual bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) = 0;
+    // Shows an existing dialog modally; its result is ignored.
+    virtual void ShowModal(QDialog& dialog) = 0;
+};

@@ -1,0 +1,65 @@
+#include "app/dialogs/QtDialogs.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+void TQtDialogs::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+namespace {
+
+// The save dialog requires the chosen file's folder to exist: a name in a folder that does not
+// is refused while the dialog is still open, rather than failing once it has closed.
+class TSaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QDir folder = QFileInfo(files.first()).absoluteDir();
+            if (!folder.exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("The folder %1 does not exist.")
+                                         .arg(QDir::toNativeSeparators(folder.path())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
+bool TQtDialogs::ExecuteSave(QWidget* parent, TSaveDialog& dialog) {
+    TSaveFileDialog files(parent, dialog.Title, dialog.FileName, dialog.Filter);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setFileMode(QFileDialog::AnyFile);
+    files.setDefaultSuffix(dialog.DefaultExt);
+    files.setSizeGripEnabled(true);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
+        return false;
+    }
+    dialog.FileName = files.selectedFiles().first();
+    return true;
+}
+
+bool TQtDialogs::ExecuteOpen(QWidget* parent, TSaveDialog& dialog) {
+    QFileDialog files(parent, dialog.Title, dialog.FileName, dialog.Filter);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setFileMode(QFileDialog::ExistingFile);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
+        return false;
+    }
+    dialog.FileName = files.selectedFiles().first();
+    return true;
+}
+
+void TQtDialogs::ShowModal(QDialog& dialog) {
+    dialog.exec();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/dialogs/Dialogs.h"
+
+// The dialogs of the program: Qt's message box and file dialogs.
+class TQtDialogs : public TDialogs {
+public:
+    void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
+    bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) override;
+    bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) override;
+    void ShowModal(QDialog& dialog) override;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// The acquisition box: Start and Stop (the rover's packet mode and the look of the box), the
+// trigger choice, the memo, and saving it as a CSV file.
+
+#include <QObject>
+#include <memory>
+
+#include "app/handlers/FormContext.h"
+
+class TMemoView;
+
+class TAcquisitionHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit TAcquisitionHandlers(const TFormContext& context);
+    ~TAcquisitionHandlers() override;
+
+    void AcquisitionStartBtnClick();
+    void AcquisitionStopBtnClick();
+    void SaveAcquisitionBtnClick();
+
+private:
+    TFormContext C;
+    TMemoView* Memo;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// Coefficient sets in the window: File > Save Coefficients... and Load Coefficients..., Read
+// All Coefficients and Restore Rover Values; and the coefficient entries marked when the rover
+// reads back something other than what was uploaded.
+
+#include <QObject>
+
+#include "app/dialogs/SaveDialog.h"
+#include "app/handlers/FormContext.h"
+
+class QLineEdit;
+
+class TCoefficientSetHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit TCoefficientSetHandlers(const TFormContext& context);
+
+    void FileSaveCoefficientsClick();
+    void FileLoadCoefficientsClick();
+    void FileReadAllCoefficientsClick();
+    void FileRestoreRoverValuesClick();
+
+private:
+    QLineEdit* EditOf(int index) const;
+    void MarkDifference(int index, int16_t sent, int16_t read);
+    void Unmark(QLineEdit* edit);
+
+    TFormContext C;
+    TSaveDialog SetDialog;
+};

@@ -1,0 +1,100 @@
+#include "app/handlers/LinkLook.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/window/FormWidgets.h"
+#include "station/GroundStation.h"
+
+TLinkLook::TLinkLook(const TFormContext& context) : C(context) {
+    TLinkSupervisor& supervisor = C.Station.Supervisor;
+    connect(&supervisor, &TLinkSupervisor::PortNameShown, this, &TLinkLook::ShowPortName);
+    connect(&supervisor, &TLinkSupervisor::DetectingShown, this, &TLinkLook::ShowDetecting);
+    connect(&supervisor, &TLinkSupervisor::SearchShown, this, &TLinkLook::ShowSearching);
+    connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
+    connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
+    QTabWidget* pages = C.W.Frame.PageControl;
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
+        C.Station.Supervisor.SetActivePage(page);
+        PageControlChange();
+    });
+}
+
+void TLinkLook::SetControlsEnabled(QWidget* control, bool enabled) {
+    for (QWidget* child : control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        SetControlsEnabled(child, enabled);
+    }
+    control->setEnabled(enabled);
+}
+
+// The panel keeps its width; a long device name is read whole in its tooltip.
+void TLinkLook::ShowPortName(const QString& name) {
+    QLabel* panel = C.W.Frame.StatusPanels[0];
+    panel->setText(QStringLiteral("Comms port: ") + name);
+    panel->setToolTip(panel->text());
+}
+
+// The panel is too narrow for the reasons a port cannot be opened: they are its tooltip, and
+// each new one is also told on standard error.
+void TLinkLook::ShowStatus(const QString& text, const QString& detail) {
+    QLabel* panel = C.W.Frame.StatusPanels[1];
+    panel->setText(text);
+    panel->setToolTip(detail.isEmpty() ? text : detail);
+    if (!detail.isEmpty() && detail != LastStatusDetail) {
+        LastStatusDetail = detail;
+        std::fprintf(stderr, "dorvik: %s\n", qPrintable(detail));
+    }
+}
+
+void TLinkLook::ShowDetecting() {
+    const TLeftColumnWidgets& left = C.W.Left;
+    C.W.Frame.RoverName->setText(QStringLiteral("D   rvik: Detecting"));
+    for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox, left.SemesterComboBox,
+                            left.CommsModeComboBox, left.MessageComboBox}) {
+        list->setCurrentIndex(0);
+    }
+    C.W.Packets.VersionEdit->setText(QStringLiteral("---"));
+    C.W.Frame.PageControl->hide();
+    SetControlsEnabled(left.RoverInfoGroupBox, false);
+    SetControlsEnabled(left.AcquisitionGroupBox, false);
+    C.Station.Acquisition.Memo().Clear();
+    StepDetectingBar();
+}
+
+void TLinkLook::ShowSearching() {
+    const QStringList& chosen = C.Station.Supervisor.ChosenPorts();
+    C.W.Frame.StatusPanels[1]->setToolTip(
+        chosen.isEmpty()
+            ? QStringLiteral("Searching the USB serial adapters of vendor 0x0403 (FTDI) for the "
+                             "rover's radio module. Another port can be chosen in the Port menu.")
+            : QStringLiteral("Trying %1 only. Port > Auto searches the adapters again.")
+                  .arg(chosen.join(QStringLiteral(", "))));
+    C.W.Frame.PageControl->hide();
+    SetControlsEnabled(C.W.Left.RoverInfoGroupBox, false);
+    SetControlsEnabled(C.W.Left.AcquisitionGroupBox, false);
+    C.Station.Acquisition.Memo().Clear();
+    C.W.Frame.StatusPanels[2]->setText(QStringLiteral("Packet mode: ---"));
+    StepDetectingBar();
+}
+
+void TLinkLook::ShowPortOpen() {
+    C.W.Frame.PageControl->show();
+    SetControlsEnabled(C.W.Left.RoverInfoGroupBox, true);
+    SetControlsEnabled(C.W.Left.AcquisitionGroupBox, true);
+    C.W.Frame.DetectingProgressBar->hide();
+    C.W.Frame.DetectingProgressBar->setValue(0);
+}
+
+void TLinkLook::StepDetectingBar() {
+    QProgressBar* bar = C.W.Frame.DetectingProgressBar;
+    bar->show();
+    // A bar that was never set reads below its minimum; it counts from the minimum.
+    const int position = std::max(bar->value(), bar->minimum()) + 1;
+    bar->setValue(position >= bar->maximum() ? 0 : position);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// How the window shows the link: the detecting look while the rover is sought, the port-open
+// look once a port is open, the status bar's port and status texts, and which page's handlers
+// take the packets.
+
+#include <QObject>
+#include <QString>
+
+#include "app/handlers/FormContext.h"
+
+class TLinkLook : public QObject {
+    Q_OBJECT
+public:
+    explicit TLinkLook(const TFormContext& context);
+
+    // Enables or disables a control and, depth first, every control inside it.
+    static void SetControlsEnabled(QWidget* control, bool enabled);
+
+    // The page control's page changed. The page is read afresh for every packet, so this
+    // needs nothing.
+    void PageControlChange() {}
+
+private:
+    void ShowPortName(const QString& name);
+    // Status panel 1 and its tooltip; a new reason why a port will not open is also told on
+    // standard error.
+    void ShowStatus(const QString& text, const QString& detail);
+    void ShowDetecting();
+    void ShowSearching();
+    void ShowPortOpen();
+    void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
+
+    TFormContext C;
+    QString LastStatusDetail;  // the last reason told on standard error
+};

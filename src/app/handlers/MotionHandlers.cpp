@@ -1,0 +1,80 @@
+#include "app/handlers/MotionHandlers.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <utility>
+
+#include "app/widgets/FramePacer.h"
+#include "app/window/FormWidgets.h"
+#include "station/GroundStation.h"
+
+TMotionHandlers::TMotionHandlers(const TFormContext& context) : C(context) {
+    const TControlPageWidgets& w = C.W.Control;
+    using H = TMotionHandlers;
+    for (QPushButton* start : {w.PositionStartBtn, w.VelocityStartBtn}) {
+        connect(start, &QPushButton::clicked, this, &H::PositionStartBtnClick);
+    }
+    for (QPushButton* stop : {w.PositionStopBtn, w.VelocityStopBtn}) {
+        connect(stop, &QPushButton::clicked, this, &H::PositionStopBtnClick);
+    }
+    connect(w.ResetPositionBtn, &QPushButton::clicked, this, &H::ResetPositionBtnClick);
+    connect(w.VelocityTrackBar, &QSlider::valueChanged, this, &H::VelocityTrackBarChange);
+
+    // The labels show the last value received, whether or not an acquisition runs; they change
+    // once per frame, not once per packet.
+    TFramePacer* pacer = TFramePacer::Of(C.Window);
+    connect(&C.Station.Rover, &TRoverModel::MotionSampleReceived, this,
+            [this, pacer](TMotionQuantity quantity, int16_t value) {
+                UnshownValues[size_t(quantity)] = value;
+                pacer->RequestFrame();
+            });
+    connect(pacer, &TFramePacer::FrameDue, this, &H::ShowValues);
+}
+
+void TMotionHandlers::ShowValues() {
+    const TControlPageWidgets& w = C.W.Control;
+    QLabel* const labels[4] = {w.RefVelocityLabel, w.VelocityLabel, w.RefPositionLabel,
+                               w.PositionLabel};
+    for (size_t i = 0; i < UnshownValues.size(); ++i) {
+        if (const std::optional<int16_t> value = std::exchange(UnshownValues[i], {})) {
+            labels[i]->setText(QString::number(*value));
+        }
+    }
+}
+
+void TMotionHandlers::PositionStartBtnClick() {
+    const TControlPageWidgets& w = C.W.Control;
+    ResetPositionBtnClick();
+    w.PositionStopBtn->raise();
+    w.VelocityStopBtn->raise();
+    C.W.Left.PWMCheckBox->setChecked(true);  // sends the motor packet when the box really changes
+    C.Station.Rover.SendMotors(true);
+}
+
+void TMotionHandlers::PositionStopBtnClick() {
+    const TControlPageWidgets& w = C.W.Control;
+    w.PositionStartBtn->raise();
+    w.VelocityStartBtn->raise();
+    C.W.Left.PWMCheckBox->setChecked(false);
+    C.Station.Rover.SendMotors(false);
+}
+
+// A new width repeats the current motor state; it never starts or stops the motors.
+void TMotionHandlers::VelocityTrackBarChange() {
+    TRoverModel& rover = C.Station.Rover;
+    const int position = C.W.Control.VelocityTrackBar->value();
+    if (position == rover.PulseWidth()) {
+        return;
+    }
+    rover.SetPulseWidth(position);
+    C.W.Control.PWMLabel->setText(QString::number(position));
+    rover.SendMotors(C.W.Left.PWMCheckBox->isChecked());
+}
+
+void TMotionHandlers::ResetPositionBtnClick() {
+    if (C.Station.Supervisor.RoverDetected()) {
+        C.Station.Rover.SendResetPosition();
+    }
+}

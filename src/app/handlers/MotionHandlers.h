@@ -1,0 +1,30 @@
+#pragma once
+
+// The motors in the window: Start and Stop in the velocity and position views, the pulse
+// width's track bar and the position reset; and the four telemetry value labels.
+
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "app/handlers/FormContext.h"
+
+class TMotionHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit TMotionHandlers(const TFormContext& context);
+
+    // Shared by the Start buttons of the velocity and position views.
+    void PositionStartBtnClick();
+    // Shared by the Stop buttons of both views.
+    void PositionStopBtnClick();
+    void VelocityTrackBarChange();
+    void ResetPositionBtnClick();
+
+private:
+    void ShowValues();
+
+    TFormContext C;
+    std::array<std::optional<int16_t>, 4> UnshownValues;  // by TMotionQuantity, newest only
+};

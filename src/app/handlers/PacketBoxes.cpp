@@ -1,0 +1,93 @@
+#include "app/handlers/PacketBoxes.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <utility>
+
+#include "app/dialogs/Dialogs.h"
+#include "app/widgets/FramePacer.h"
+#include "app/window/FormWidgets.h"
+#include "protocol/PacketText.h"
+#include "station/GroundStation.h"
+
+TPacketBoxes::TPacketBoxes(const TFormContext& context)
+    : C(context), Pacer(TFramePacer::Of(C.Window)) {
+    connect(Pacer, &TFramePacer::FrameDue, this, &TPacketBoxes::ShowReceivedIfSeen);
+    C.W.Packets.RxPacketGroupBox->installEventFilter(this);
+    C.W.Packets.TxPacketGroupBox->installEventFilter(this);
+    TPacketLink& link = C.Station.Link;
+    connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
+    connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
+    connect(&link, &TPacketLink::Overflow, this, [this] {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
+                              QStringLiteral("Send buffer overflow"));
+    });
+}
+
+void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {
+    PendingTransmitted[size_t(index)] = value;
+    if (C.W.Packets.TxPacketGroupBox->isVisible()) {
+        ShowPendingTransmitted();
+    }
+}
+
+void TPacketBoxes::ShowPendingTransmitted() {
+    const TPacketsPageWidgets& w = C.W.Packets;
+    QLineEdit* const boxes[5] = {w.TxCommandEdit, w.TxParameter1Edit, w.TxParameter2Edit,
+                                 w.TxParameter3Edit, w.TxChecksumEdit};
+    for (size_t i = 0; i < PendingTransmitted.size(); ++i) {
+        if (const std::optional<uint8_t> value = std::exchange(PendingTransmitted[i], {})) {
+            boxes[i]->setText(AnsiToUnicode(ByteDisplayText(*value)));
+        }
+    }
+}
+
+void TPacketBoxes::WindowMoved(int bytesInPacket) {
+    BytesInPacket = bytesInPacket;
+    if (C.W.Packets.RxPacketGroupBox->isVisible()) {
+        Moved = true;
+        Pacer->RequestFrame();
+    } else {
+        Unseen = true;
+    }
+}
+
+void TPacketBoxes::ShowReceivedIfSeen() {
+    if (!std::exchange(Moved, false)) {
+        return;
+    }
+    Unseen = !C.W.Packets.RxPacketGroupBox->isVisible();
+    if (!Unseen) {
+        ShowReceived();
+    }
+}
+
+bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (watched == C.W.Packets.TxPacketGroupBox) {
+            ShowPendingTransmitted();
+        } else if (Unseen) {
+            ShowReceived();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TPacketBoxes::ShowReceived() {
+    Moved = false;
+    Unseen = false;
+    const TPacketsPageWidgets& w = C.W.Packets;
+    QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,
+                                 w.RxParameter3Edit, w.RxChecksumEdit};
+    const TReceiveWindow& window = C.Station.Link.Window();
+    // A box whose text stays is left alone: setting a line edit's text lays it out anew.
+    for (int i = 0; i < 5; ++i) {
+        const QString text = AnsiToUnicode(ByteDisplayText(window.Byte(i)));
+        if (boxes[i]->text() != text) {
+            boxes[i]->setText(text);
+        }
+    }
+    w.BytesInPacketLabel->setText(QString::number(BytesInPacket));
+}

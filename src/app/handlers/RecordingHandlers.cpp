@@ -1,0 +1,87 @@
+#include "app/handlers/RecordingHandlers.h"
+
+#include <QAction>
+#include <QDir>
+
+#include "app/dialogs/Dialogs.h"
+#include "app/window/FormWidgets.h"
+#include "station/GroundStation.h"
+
+TRecordingHandlers::TRecordingHandlers(const TFormContext& context)
+    : C(context), Session(C.Station.Link), Telemetry(C.Station.Rover) {
+    SessionDialog.Title = QStringLiteral("Record Session");
+    SessionDialog.DefaultExt = QStringLiteral("session");
+    SessionDialog.Filter = QStringLiteral("Dorvik sessions (*.session)");
+    TelemetryDialog.Title = QStringLiteral("Record Telemetry");
+    const TFrameWidgets& w = C.W.Frame;
+    using H = TRecordingHandlers;
+    connect(w.FileRecordSession, &QAction::triggered, this, &H::FileRecordSessionClick);
+    connect(w.FileStopRecording, &QAction::triggered, this, &H::FileStopRecordingClick);
+    connect(w.FileRecordTelemetry, &QAction::triggered, this, &H::FileRecordTelemetryClick);
+    connect(w.FileStopTelemetry, &QAction::triggered, this, &H::FileStopTelemetryClick);
+    connect(&Session, &TSessionRecording::Stopped, this, &H::ShowError);
+    connect(&Telemetry, &TTelemetryRecording::Stopped, this, &H::ShowError);
+    ShowState();
+}
+
+void TRecordingHandlers::StartFromCommandLine(const QString& sessionFile,
+                                              const QString& telemetryFile) {
+    if (!sessionFile.isEmpty()) {
+        StartSession(sessionFile);
+    }
+    if (!telemetryFile.isEmpty()) {
+        StartTelemetry(telemetryFile);
+    }
+}
+
+void TRecordingHandlers::FileRecordSessionClick() {
+    SessionDialog.FileName.clear();
+    if (C.Dialogs.ExecuteSave(C.Window, SessionDialog)) {
+        StartSession(SessionDialog.FileName);
+    }
+}
+
+void TRecordingHandlers::FileStopRecordingClick() {
+    Session.Stop();
+    ShowState();
+}
+
+void TRecordingHandlers::FileRecordTelemetryClick() {
+    TelemetryDialog.FileName.clear();
+    if (C.Dialogs.ExecuteSave(C.Window, TelemetryDialog)) {
+        StartTelemetry(TelemetryDialog.FileName);
+    }
+}
+
+void TRecordingHandlers::FileStopTelemetryClick() {
+    Telemetry.Stop();
+    ShowState();
+}
+
+void TRecordingHandlers::StartSession(const QString& path) {
+    QString reason;
+    if (!Session.Start(path, reason)) {
+        ShowError(QStringLiteral("Cannot record the session in %1: %2")
+                      .arg(QDir::toNativeSeparators(path), reason));
+    }
+    ShowState();
+}
+
+void TRecordingHandlers::StartTelemetry(const QString& path) {
+    QString reason;
+    if (!Telemetry.Start(path, reason)) {
+        ShowError(QStringLiteral("Cannot record the telemetry in %1: %2")
+                      .arg(QDir::toNativeSeparators(path), reason));
+    }
+    ShowState();
+}
+
+void TRecordingHandlers::ShowError(const QString& text) {
+    ShowState();
+    C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), text);
+}
+
+void TRecordingHandlers::ShowState() {
+    C.W.Frame.FileStopRecording->setEnabled(Session.IsRecording());
+    C.W.Frame.FileStopTelemetry->setEnabled(Telemetry.IsRecording());
+}

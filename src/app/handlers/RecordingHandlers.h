@@ -1,0 +1,39 @@
+#pragma once
+
+// Recording in the window: File > Record Session... and Record Telemetry... with their Stop
+// items, and the recordings asked for on the command line.
+
+#include <QObject>
+#include <QString>
+
+#include "app/dialogs/SaveDialog.h"
+#include "app/handlers/FormContext.h"
+#include "recording/SessionRecording.h"
+#include "recording/TelemetryRecording.h"
+
+class TRecordingHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit TRecordingHandlers(const TFormContext& context);
+
+    // Starts recording into the files given (empty: none), as the menu items would; a file
+    // that cannot be written is reported in a box.
+    void StartFromCommandLine(const QString& sessionFile, const QString& telemetryFile);
+
+    void FileRecordSessionClick();
+    void FileStopRecordingClick();
+    void FileRecordTelemetryClick();
+    void FileStopTelemetryClick();
+
+private:
+    void StartSession(const QString& path);
+    void StartTelemetry(const QString& path);
+    void ShowError(const QString& text);
+    void ShowState();  // the Stop items are enabled while their recording runs
+
+    TFormContext C;
+    TSessionRecording Session;
+    TTelemetryRecording Telemetry;
+    TSaveDialog SessionDialog;
+    TSaveDialog TelemetryDialog;
+};

@@ -1,0 +1,16 @@
+#include "app/handlers/StepFiguresView.h"
+
+#include <QLabel>
+
+#include "app/window/FormWidgets.h"
+#include "station/GroundStation.h"
+
+TStepFiguresView::TStepFiguresView(const TFormContext& context) {
+    const TControlPageWidgets& w = context.W.Control;
+    connect(&context.Station.Acquisition, &TAcquisition::StepMeasured, this,
+            [velocity = w.VelocityStepLabel, position = w.PositionStepLabel](
+                bool isVelocity, const TStepResponse& figures) {
+                (isVelocity ? velocity : position)
+                    ->setText(QString::fromStdString(StepResponseText(figures)));
+            });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The main window: the composition root of the ground station's window. It builds the
+// controls, owns the station (the widget-free core) and the handlers that join the two: each
+// handler reads its control and calls the core, and the core's signals set the controls.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+#include "app/window/FormWidgets.h"
+
+class QDialog;
+class TAcquisitionHandlers;
+class TCoefficientHandlers;
+class TCoefficientSetHandlers;
+class TComposerHandlers;
+class TDialogs;
+class TGraphScaleHandlers;
+class TGroundStation;
+class TLinkLook;
+class TMotionHandlers;
+class TPacketBoxes;
+class TPacketLogView;
+class TPortMenu;
+class TReceiverHandlers;
+class TRecordingHandlers;
+class TRoverSetupHandlers;
+class TStepFiguresView;
+struct TFormProbe;
+
+// Start-up choices from the command line (none of them is persisted).
+struct TFormOptions {
+    bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
+    QStringList Ports;            // --port NAME...: try exactly these, in this order
+    QString SessionFile;          // --record: recorded from the start
+    QString TelemetryFile;        // --record-csv: recorded from the start
+    QString ReplayFile;           // --replay: a recorded session in place of the rover
+    double Speed = 1;             // --speed: the replay's pace
+    TDialogs* Dialogs = nullptr;  // modal boxes and the save dialog; null: the real ones
+};
+
+class TDorvikInterfaceForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TDorvikInterfaceForm(const TFormOptions& options = {}, QWidget* parent = nullptr);
+    ~TDorvikInterfaceForm() override;
+
+    // The packet link's operations, as the window's own: they also show the packet sent in
+    // the Tx boxes and the receive window in the Rx boxes.
+    void SendPacket(int c, int p1, int p2, int p3);
+    int ReceivePacket();
+    bool WaitForPacket(uint32_t milliseconds);
+    // Hands the link's current window to the handlers of page `pageIndex`.
+    void DispatchPacket(int pageIndex);
+
+    void FileExitClick();
+    void HelpAboutClick();
+    // Frees the serial device; a tick in progress ends without touching it.
+    void FormClose();
+    bool IsClosing() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend struct TFormProbe;
+
+    TFormOptions Options;
+    TFormWidgets Widgets;
+    std::unique_ptr<TDialogs> OwnDialogs;
+    TDialogs* DialogSeam = nullptr;
+    QDialog* AboutBox = nullptr;
+    // Declared before the handlers, so that they go first and the station outlives them.
+    std::unique_ptr<TGroundStation> Station;
+    std::unique_ptr<TPacketBoxes> PacketBoxes;
+    std::unique_ptr<TLinkLook> LinkLook;
+    std::unique_ptr<TRoverSetupHandlers> RoverSetup;
+    std::unique_ptr<TMotionHandlers> Motion;
+    std::unique_ptr<TCoefficientHandlers> Coefficients;
+    std::unique_ptr<TReceiverHandlers> Receiver;
+    std::unique_ptr<TGraphScaleHandlers> GraphScales;
+    std::unique_ptr<TAcquisitionHandlers> Acquisition;
+    std::unique_ptr<TComposerHandlers> Composer;
+    std::unique_ptr<TPacketLogView> PacketLog;
+    std::unique_ptr<TRecordingHandlers> Recording;
+    std::unique_ptr<TCoefficientSetHandlers> CoefficientSets;
+    std::unique_ptr<TStepFiguresView> StepFigures;
+    std::unique_ptr<TPortMenu> PortMenu;
+};

@@ -1,0 +1,88 @@
+#include "recording/ReplayPort.h"
+
+#include <QFileInfo>
+
+TReplayPort::TReplayPort(QString path, double speed, QObject* parent)
+    : TDevicePort(parent), SessionPath(std::move(path)), Speed(speed), Playback(speed) {
+    connect(&Playback, &TSessionPlayer::BytesArrived, this,
+            [this](const QByteArray& bytes) { Arrive(bytes); });
+    connect(&Playback, &TSessionPlayer::Finished, this, &TReplayPort::End);
+}
+
+bool TReplayPort::Load(QString& error) {
+    return Playback.Open(SessionPath, error);
+}
+
+bool TReplayPort::Open(const QString& name, uint32_t) {
+    Close();
+    const QString file = QFileInfo(SessionPath).fileName();
+    if (Released || name != SessionPath || Playback.IsFinished()) {
+        emit StatusShown(QStringLiteral("Comms status: Replay ended"),
+                         QStringLiteral("The replay of %1 has ended; the %2 bytes sent meanwhile "
+                                        "went nowhere.")
+                             .arg(SessionPath)
+                             .arg(Discarded));
+        return false;
+    }
+    Opened = true;
+    if (!Started) {
+        Started = true;
+        Playback.Start();
+    }
+    const QString pace = Speed == TSessionPlayer::AsFastAsPossible
+                             ? QStringLiteral("as fast as it can be read")
+                             : QStringLiteral("at %1 times the recorded pace").arg(Speed);
+    emit StatusShown(QStringLiteral("Comms status: Replaying %1").arg(file),
+                     QStringLiteral("Replaying %1 %2.").arg(SessionPath, pace));
+    return true;
+}
+
+void TReplayPort::Close() {
+    Opened = false;
+}
+
+void TReplayPort::Release() {
+    Released = true;
+    Close();
+}
+
+void TReplayPort::Arrive(const QByteArray& bytes) {
+    if (!Opened) {
+        return;
+    }
+    Incoming.Append(bytes);
+    emit ReadyRead();
+}
+
+// The rover is gone once its last byte has been taken.
+void TReplayPort::End(const QString& error) {
+    if (!error.isEmpty()) {
+        emit StatusShown(QStringLiteral("Comms status: Replay ended"), error);
+    }
+    if (Opened && BytesAvailable() == 0) {
+        Close();
+        emit Failed();
+    }
+}
+
+bool TReplayPort::Read(uint8_t* byte) {
+    if (Opened && Incoming.Take(byte)) {
+        return true;
+    }
+    if (Opened && Playback.IsFinished()) {
+        Close();
+        emit Failed();
+    }
+    return false;
+}
+
+int64_t TReplayPort::BytesAvailable() const {
+    return Opened ? Incoming.Count() : 0;
+}
+
+void TReplayPort::Write(const uint8_t*, uint32_t& length) {
+    if (Opened) {
+        Discarded += length;
+        length = 0;
+    }
+}
