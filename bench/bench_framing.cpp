@@ -1,7 +1,7 @@
-// Framing throughput: bytes per second through ReceivePacket, with the updates of the
-// "Received Packet" boxes, fed through a pseudo-terminal as the radio module feeds the port.
-// The line delivers at most 11,520 bytes/s (115200 baud, 10 bits per byte); the counter
-// "line_rates" says how many such lines one ground station could keep up with.
+// Framing throughput: bytes per second through ReceivePacket and the dispatch, with the
+// "Received Packet" boxes updated once per frame, fed through a pseudo-terminal as the radio module
+// feeds the port. The line delivers at most 11,520 bytes/s (115200 baud, 10 bits per byte); the
+// counter "line_rates" says how many such lines one ground station could keep up with.
 
 #include <benchmark/benchmark.h>
 
@@ -74,8 +74,9 @@ void Report(benchmark::State& state, int64_t bytes) {
         benchmark::Counter(double(bytes) / LineRate, benchmark::Counter::kIsRate);
 }
 
-// The connected tick's path with the Packets page active: WaitForPacket of 0 (one pass of the
-// event loop, then ReceivePacket) and DispatchPacket, until the chunk's packets are framed.
+// The connected tick's path with the Packets page active: the link's WaitForPacket of 0 (one
+// pass of the event loop, then ReceivePacket) and the station's DispatchPacket, until the
+// chunk's packets are framed.
 // Argument 0: the window is shown (so every pass repaints what changed) or hidden.
 // Argument 1: "Receive Enable" is ticked, so every packet is appended to the growing log.
 void BM_ReceivePacket(benchmark::State& state) {
@@ -87,9 +88,10 @@ void BM_ReceivePacket(benchmark::State& state) {
         rig.Feed();
         int packets = 0;
         while (packets < PacketsPerChunk) {
-            while (rig.Form->WaitForPacket(0)) {
-                rig.Form->DispatchPacket(rig.Form->PageControl->currentIndex());
-                packets += rig.Form->Link.Status() == 1;
+            TPacketLink& link = rig.Form->Link;
+            while (link.WaitForPacket(0)) {
+                rig.Form->Station.DispatchPacket(link.Status(), link.Current(), 2);
+                packets += link.Status() == 1;
             }
         }
         bytes += int64_t(rig.Chunk.size());

@@ -58,7 +58,7 @@ struct TCoefficientWindow {
     template <typename Action>
     Bytes SentBy(Action action) {
         action();
-        form->SendPacket(Fence[0], Fence[1], Fence[2], Fence[3]);
+        form->Link.SendPacket(Fence[0], Fence[1], Fence[2], Fence[3]);
         Bytes seen;
         const bool fenced = WaitUntil([&] {
             const Bytes more = peer.ReadAvailable();

@@ -18,6 +18,7 @@
 
 #include "link/COMPort.h"
 #include "link/FtdiPorts.h"
+#include "support/GreetedLink.h"
 #include "support/Pty.h"
 #include "support/ScriptedRover.h"
 #include "support/WindowFixture.h"
@@ -151,22 +152,6 @@ TEST(LinkGreeting, AnyCompleteAnswerDetectsTheRover) {
         EXPECT_EQ(rover.Packets.size(), greetings) << c.Case << ": no greeting once detected";
     }
 }
-
-namespace {
-// A window with its Packets tab, given one pty whose rover answers every greeting.
-struct TGreetedLink {
-    static TFormOptions WithPacketsTab(TFormOptions options) {
-        options.ShowPacketsTab = true;
-        return options;
-    }
-
-    TPtyPeer Peer;
-    TScriptedRover Rover{Peer, [](const TBytes& packet) {
-                             return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
-                         }};
-    TWindowUnderTest Form{WithPacketsTab(NamedPorts({Name(Peer)}))};
-};
-}  // namespace
 
 TEST(LinkConnected, PacketsThatArriveAreAllTakenAndHandedOn) {
     TGreetedLink link;

@@ -1,40 +1,51 @@
 // The received stream as the Packets page shows it: the received packet boxes, the bytes in
-// the packet, and the packet log, fed by the far end of a pseudo-terminal.
+// the packet, and the packet log, fed by the far end of a pseudo-terminal and taken by the
+// link's own ticks, shown by the window's frames.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include "protocol/PacketText.h"
-#include "support/ProtocolRig.h"
+#include "support/GreetedLink.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The ticks run inside the waits of these tests; a busy machine needs time.
+constexpr auto Patience = 60s;
+
 class Reception : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Rig.OpenPort()); }
-    TFormProbe& Form() { return *Rig.Window; }
+    void SetUp() override {
+        ASSERT_TRUE(WaitUntil([&] { return Form().Supervisor.RoverDetected(); }, Patience));
+        Form().PageControl->setCurrentWidget(Form().PacketsTab);
+        QObject::connect(&Form().Supervisor, &TLinkSupervisor::PacketReady,
+                         [this] { Seen.push_back(Form().Link.Status()); });
+    }
+    TFormProbe& Form() { return *Link.Form; }
 
-    // Statuses other than 0 reported by ReceivePacket while `stream` arrives, until `count`
-    // of them have been seen.
+    // The statuses of the windows the link hands on while `stream` arrives, once `count` of
+    // them have been seen.
     std::vector<int> Statuses(const Bytes& stream, size_t count) {
-        Rig.Peer.Write(stream);
-        std::vector<int> seen;
-        WaitUntil([&] {
-            for (int status; (status = Form().ReceivePacket()) != 0;) {
-                seen.push_back(status);
-            }
-            return seen.size() >= count;
-        });
-        return seen;
+        Seen.clear();
+        Link.Peer.Write(stream);
+        WaitUntil([&] { return Seen.size() >= count; }, Patience);
+        return Seen;
+    }
+    bool Shows(const QLineEdit* box, uint8_t value) const {
+        return box->text() == AnsiToUnicode(ByteDisplayText(value));
     }
 
-    TProtocolRig Rig;
+    TGreetedLink Link;
+    std::vector<int> Seen;
 };
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -53,25 +64,23 @@ const Bytes Version = {0x09, 0x76, 0x01, 0x04, 0x7A};
 // The label shows the count the framing reports; the count for each kind of stream is the
 // framing's own test.
 TEST_F(Reception, TheBytesInPacketLabelShowsTheCountTheLastMoveLeft) {
-    Rig.Peer.Write({0x04, 0x00, 0x00});
-    ASSERT_TRUE(WaitUntil([&] {
-        Form().ReceivePacket();
-        return Form().Link.Window().RxCount == 3;
-    }));
-    EXPECT_EQ(Form().BytesInPacketLabel->text(), "3");
+    Link.Peer.Write({0x04, 0x00, 0x00});
+    EXPECT_TRUE(WaitUntil([&] { return Form().BytesInPacketLabel->text() == "3"; }, Patience));
     EXPECT_EQ(Statuses({0x00, 0x04}, 1), std::vector<int>{1});
-    EXPECT_EQ(Form().BytesInPacketLabel->text(), "5");
-    EXPECT_EQ(Statuses(Concat({{0x55}, Startup}), 2), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(WaitUntil([&] { return Form().BytesInPacketLabel->text() == "5"; }, Patience));
+    EXPECT_EQ(Statuses(Concat({{0x55}, Version}), 2), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(Form().RxCommandEdit, Version[0]); }, Patience));
     EXPECT_EQ(Form().BytesInPacketLabel->text(), "5") << "the count as the last byte came";
 }
 
-TEST_F(Reception, AGoodPacketFillsTheReceivedPacketBoxes) {
+TEST_F(Reception, AGoodPacketFillsTheReceivedPacketBoxesAtTheNextFrame) {
     ASSERT_EQ(Statuses(Version, 1), std::vector<int>{1});
     const QLineEdit* boxes[] = {Form().RxCommandEdit, Form().RxParameter1Edit,
                                 Form().RxParameter2Edit, Form().RxParameter3Edit,
                                 Form().RxChecksumEdit};
+    EXPECT_TRUE(WaitUntil([&] { return Shows(boxes[4], Version[4]); }, Patience));
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(boxes[i]->text(), AnsiToUnicode(ByteDisplayText(Version[i]))) << i;
+        EXPECT_TRUE(Shows(boxes[i], Version[i])) << i;
     }
     EXPECT_EQ(Form().Link.Window().RxCommand, 0x09);
     EXPECT_EQ(Form().Link.Window().RxChecksum, 0x7A);
@@ -79,13 +88,8 @@ TEST_F(Reception, AGoodPacketFillsTheReceivedPacketBoxes) {
 
 TEST_F(Reception, StreamFromThePortLandsInThePacketLogRowByRow) {
     Form().ReceiveEnableCheckBox->setChecked(true);
-    Rig.Peer.Write(Concat({{0x55}, Startup}));
-    WaitUntil([&] {
-        while (Form().WaitForPacket(0)) {
-            Form().DispatchPacket(2);
-        }
-        return Form().PacketList->model()->rowCount() == 2;
-    });
+    Link.Peer.Write(Concat({{0x55}, Startup}));
+    WaitUntil([&] { return Form().PacketList->model()->rowCount() == 2; }, Patience);
     ASSERT_EQ(Form().PacketList->model()->rowCount(), 2);
     const QAbstractItemModel* rows = Form().PacketList->model();
     EXPECT_EQ(rows->index(0, 0).data(), "Error: U");

@@ -80,7 +80,7 @@ TEST_F(Wire, SendPacketWritesFiveBytesWithTheirChecksum) {
         {0x42, 0x90, 0x1FF, -1, {0x42, 0x90, 0xFF, 0xFF, 0x42 ^ 0x90}},
     };
     for (const Case& c : cases) {
-        Form().SendPacket(c.C, c.P1, c.P2, c.P3);
+        Form().Link.SendPacket(c.C, c.P1, c.P2, c.P3);
         EXPECT_EQ(Rig.ReadWire(5), c.Expected) << std::hex << c.C;
         EXPECT_EQ(Form().Link.Transmit().TxLength, 0u);
         EXPECT_EQ(Form().Link.Transmit().TxChecksum, 0);
@@ -144,7 +144,7 @@ TEST_F(Wire, ManualPacketTakesAllFourBytesFromTheLists) {
 }
 
 TEST_F(Wire, OneByteAtATimePutsOneByteOnTheWirePerClick) {
-    Form().SendPacket(0x04, 0, 0, 0);  // a completed packet leaves the checksum at 0
+    Form().Link.SendPacket(0x04, 0, 0, 0);  // a completed packet leaves the checksum at 0
     Rig.ReadWire(5);
     TProtocolRig::Choose(Form().ManCommandBox, 0x20);
     TProtocolRig::Choose(Form().ManParameter1Box, 0x01);
@@ -233,7 +233,7 @@ TEST_F(Wire, AutomaticSendInTheMiddleOfAByteByBytePacketSendsAWholePacket) {
 // the rover does not wait for five line edits to lay out their texts.
 TEST_F(Wire, TransmittedBoxesOutOfViewShowTheLastBytesWhenSeen) {
     Form().PageControl->setCurrentWidget(Form().ControlTab);
-    Form().SendPacket(0x20, 1, 0x34, 0x12);
+    Form().Link.SendPacket(0x20, 1, 0x34, 0x12);
     TProtocolRig::Choose(Form().ManCommandBox, 0x04);
     Click(Form().OneByteCheckBox);
     Click(Form().ManSendBtn);
@@ -250,14 +250,14 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     ShowPacketsPage(form);
     Bytes queued;
     for (int i = 0; i < 20; ++i) {
-        form.SendPacket(0x20, i, 0x34, 0x12);
+        form.Link.SendPacket(0x20, i, 0x34, 0x12);
         const auto bytes = Packet::Make(0x20, i, 0x34, 0x12).Bytes();
         queued.insert(queued.end(), bytes.begin(), bytes.end());
     }
     EXPECT_TRUE(rig.Window.Dialogs.Messages.empty());
     EXPECT_EQ(form.Link.Transmit().TxLength, 100u);
 
-    form.SendPacket(0x12, 3, 0, 2);
+    form.Link.SendPacket(0x12, 3, 0, 2);
     ASSERT_EQ(rig.Window.Dialogs.Messages.size(), 5u);
     for (const auto& message : rig.Window.Dialogs.Messages) {
         EXPECT_EQ(message.Title, "Error");
@@ -268,7 +268,7 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
         << "shown as built; the dropped bytes are missing from the checksum";
 
     ASSERT_TRUE(rig.OpenPort());
-    form.SendPacket(0x04, 0, 0, 0);
+    form.Link.SendPacket(0x04, 0, 0, 0);
     EXPECT_EQ(rig.ReadWire(100), queued);
     EXPECT_EQ(rig.Window.Dialogs.Messages.size(), 10u);
     EXPECT_EQ(form.Link.Transmit().TxLength, 0u);

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/widgets/DblClickLabel.h"
+#include "support/GreetedLink.h"
 #include "support/RoverLink.h"
 
 namespace {
@@ -288,13 +289,20 @@ TEST(RoverReplies, EachReplySetsItsControlsAndSendsOnlyWhatItsCheckBoxesSend) {
 }
 
 TEST(RoverReplies, ARoverNumberArrivingOverTheWireRetitlesTheWindow) {
-    TRoverLink link(true);
+    TGreetedLink link;
+    Form& f = *link.Form;
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }));
+    f.PageControl->setCurrentWidget(f.CommsTab);
+    const size_t before = link.Rover.Packets.size();
     const auto bytes = P(0x09, 'z', 5, 0).Bytes();
-    link.Peer->Write({bytes.begin(), bytes.end()});
-    ASSERT_TRUE(WaitUntil([&] { return link.Form().WaitForPacket(0); }));
-    link.Form().DispatchPacket(1);
-    EXPECT_EQ(link.Form().RoverName->text(), "D   rvik: Ilvo");
-    EXPECT_EQ(link.Sent(), Packets{});
+    link.Peer.Write({bytes.begin(), bytes.end()});
+    EXPECT_TRUE(WaitUntil([&] { return f.RoverName->text() == "D   rvik: Ilvo"; }));
+    // A packet no handler sends marks the end of what the window sent meanwhile.
+    const TBytes marker = {0x07, 0xA5, 0x5A, 0xC3, 0x07 ^ 0xA5 ^ 0x5A ^ 0xC3};
+    f.Link.SendPacket(marker[0], marker[1], marker[2], marker[3]);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !link.Rover.Packets.empty() && link.Rover.Packets.back() == marker; }));
+    EXPECT_EQ(link.Rover.Packets.size(), before + 1) << "the window sent nothing back";
 }
 
 struct SetupCase {

@@ -126,26 +126,6 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
 
 TDorvikInterfaceForm::~TDorvikInterfaceForm() = default;
 
-void TDorvikInterfaceForm::SendPacket(int c, int p1, int p2, int p3) {
-    Station->Link.SendPacket(c, p1, p2, p3);
-}
-
-int TDorvikInterfaceForm::ReceivePacket() {
-    const int status = Station->Link.ReceivePacket();
-    PacketBoxes->ShowReceived();
-    return status;
-}
-
-bool TDorvikInterfaceForm::WaitForPacket(uint32_t milliseconds) {
-    const bool complete = Station->Link.WaitForPacket(milliseconds);
-    PacketBoxes->ShowReceived();
-    return complete;
-}
-
-void TDorvikInterfaceForm::DispatchPacket(int pageIndex) {
-    Station->DispatchPacket(Station->Link.Status(), Station->Link.Current(), pageIndex);
-}
-
 void TDorvikInterfaceForm::FileExitClick() {
     close();
 }

@@ -46,14 +46,6 @@ public:
     explicit TDorvikInterfaceForm(const TFormOptions& options = {}, QWidget* parent = nullptr);
     ~TDorvikInterfaceForm() override;
 
-    // The packet link's operations, as the window's own: they also show the packet sent in
-    // the Tx boxes and the receive window in the Rx boxes.
-    void SendPacket(int c, int p1, int p2, int p3);
-    int ReceivePacket();
-    bool WaitForPacket(uint32_t milliseconds);
-    // Hands the link's current window to the handlers of page `pageIndex`.
-    void DispatchPacket(int pageIndex);
-
     void FileExitClick();
     void HelpAboutClick();
     // Frees the serial device; a tick in progress ends without touching it.

@@ -65,10 +65,6 @@ struct TFormProbe : TFrameWidgets,
           CommsPointCount(form.GraphScales->CommsPointCount) {}
 
     // The window's own operations.
-    void SendPacket(int c, int p1, int p2, int p3) { Form.SendPacket(c, p1, p2, p3); }
-    int ReceivePacket() { return Form.ReceivePacket(); }
-    bool WaitForPacket(uint32_t milliseconds) { return Form.WaitForPacket(milliseconds); }
-    void DispatchPacket(int pageIndex) { Form.DispatchPacket(pageIndex); }
     void FormClose() { Form.FormClose(); }
     bool IsClosing() const { return Form.IsClosing(); }
     void FileExitClick() { Form.FileExitClick(); }

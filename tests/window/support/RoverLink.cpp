@@ -28,7 +28,8 @@ TRoverLink::TRoverLink(bool roverDetected) {
 }
 
 std::vector<Packet> TRoverLink::Sent() {
-    Window->SendPacket(Marker.Command, Marker.Parameter1, Marker.Parameter2, Marker.Parameter3);
+    Window->Link.SendPacket(Marker.Command, Marker.Parameter1, Marker.Parameter2,
+                            Marker.Parameter3);
     const auto marker = Marker.Bytes();
     const auto endsWithMarker = [&] {
         const auto more = Peer->ReadAvailable();
