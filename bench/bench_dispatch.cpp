@@ -84,7 +84,7 @@ void BM_DispatchTelemetry(benchmark::State& state) {
         for (const Packet& p :
              {Packet::MakeValue(0x10, 0, int16_t(v)), Packet::MakeValue(0x10, 1, int16_t(v - 3)),
               Packet::MakeValue(0x11, 0, int16_t(x)), Packet::MakeValue(0x11, 1, int16_t(x / 2))}) {
-            form.Receive(p, 0);
+            form.Receive(p, TStationPage::Control);
         }
         QCoreApplication::processEvents();
         ++sample;

@@ -90,8 +90,9 @@ void BM_ReceivePacket(benchmark::State& state) {
         while (packets < PacketsPerChunk) {
             TPacketLink& link = rig.Form->Link;
             while (link.WaitForPacket(0)) {
-                rig.Form->Station.DispatchPacket(link.Status(), link.Current(), 2);
-                packets += link.Status() == 1;
+                rig.Form->Station.DispatchPacket(link.Status(), link.Current(),
+                                                 TStationPage::Packets);
+                packets += link.Status() == TLinkStatus::Packet;
             }
         }
         bytes += int64_t(rig.Chunk.size());
@@ -118,13 +119,13 @@ void BM_AppendLogRow(benchmark::State& state) {
     rig.Form->PacketLog.ClearCommsBtnClick();
     const Packet row = Packet::Make(0x10, 1, 2, 3);
     for (int64_t i = 0; i < state.range(0); ++i) {
-        rig.Form->Receive(row, 2);
+        rig.Form->Receive(row, TStationPage::Packets);
     }
     while (rig.Form->PacketList->model()->rowCount() < state.range(0)) {
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
-        rig.Form->Receive(row, 2);
+        rig.Form->Receive(row, TStationPage::Packets);
         QCoreApplication::processEvents();
     }
     state.counters["log_rows"] = double(rig.Form->PacketList->model()->rowCount());

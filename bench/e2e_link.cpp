@@ -153,7 +153,7 @@ int RunLink(const TScenario& scenario, double seconds) {
     window.show();
     TFormProbe form(window);
     QObject::connect(&form.Supervisor, &TLinkSupervisor::PacketReady, [&form] {
-        if (form.Link.Status() == 1) {
+        if (form.Link.Status() == TLinkStatus::Packet) {
             Dispatched.push_back({form.Link.Current(), Clock::now()});
         }
     });

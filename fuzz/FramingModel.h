@@ -9,12 +9,14 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol/ReceiveWindow.h"
+
 struct TFramingModel {
     std::array<uint8_t, 5> Window = {};  // oldest first
     int Count = 0;
     uint64_t Good = 0;
     uint64_t Bad = 0;
-    int Last = 0;  // the last window's result: 1 good, 2 bad; 0 before the first
+    TLinkStatus Last = TLinkStatus::Incomplete;  // the last window's result; none before the first
 
     void Take(uint8_t b) {
         std::copy(Window.begin() + 1, Window.end(), Window.begin());
@@ -25,7 +27,7 @@ struct TFramingModel {
         const bool good = (Window[0] ^ Window[1] ^ Window[2] ^ Window[3]) == Window[4];
         Count = good ? 0 : 4;
         ++(good ? Good : Bad);
-        Last = good ? 1 : 2;
+        Last = good ? TLinkStatus::Packet : TLinkStatus::BadChecksum;
     }
 
     uint64_t Completed() const { return Good + Bad; }

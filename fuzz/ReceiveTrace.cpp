@@ -35,7 +35,7 @@ void TReceiveTrace::Reconcile(const TPacketLink& link, const TBytePort& port) {
     FuzzCheck(counts.BadWindows == Framing.Bad, "the link counts the bad windows");
 }
 
-void TReceiveTrace::HandedOn(int status, const Packet& packet) {
+void TReceiveTrace::HandedOn(TLinkStatus status, const Packet& packet) {
     FuzzCheck(Framing.Completed() == Handed + 1,
               "each window handed on is the one new window completed");
     FuzzCheck(status == Framing.Last, "a window is handed on with its own status");

@@ -23,7 +23,7 @@ public:
     void Reconcile(const TPacketLink& link, const TBytePort& port);
     // A complete window with `status` was handed on (dispatched, or the greeting's answer):
     // it must be the one window that completed since the last one handed on.
-    void HandedOn(int status, const Packet& packet);
+    void HandedOn(TLinkStatus status, const Packet& packet);
     // Between steps every window that completed has been handed on.
     void CheckAllHandedOn() const;
     const TFramingModel& Model() const { return Framing; }

@@ -61,7 +61,7 @@ TStationRun::TStationRun(std::span<const uint8_t> program) : Program(program), S
     QObject::connect(&link, &TPacketLink::Overflow, &Station, [this] { Transmit.Refused(); });
     // Connected after the station's own handlers, so these run once the window is handled.
     QObject::connect(&Station.Supervisor, &TLinkSupervisor::PacketReady, &Station,
-                     [this](int page) {
+                     [this](TStationPage page) {
                          FuzzCheck(page == Page, "a window goes to the active page");
                          WindowHandedOn();
                      });
@@ -131,7 +131,7 @@ std::optional<uint32_t> TStationRun::Step(bool waiting, uint32_t waitLeft) {
             PortAction(TPortAction(a % int(TPortAction::Count)));
             break;
         case TFuzzOp::Page:
-            Page = a % 3;
+            Page = TStationPage(a % 3);
             Station.Supervisor.SetActivePage(Page);
             break;
         case TFuzzOp::Acquisition:

@@ -58,7 +58,7 @@ private:
     TGroundStation Station;
     TReceiveTrace Receive;
     TTransmitTrace Transmit;
-    int Page = 0;
+    TStationPage Page = TStationPage::Control;
     int TypedLines = 0;  // lines of the text last typed into the memo, until it is cleared
     bool Waiting = false;
 };

@@ -2,15 +2,15 @@
 
 #include "protocol/PacketText.h"
 
-TPacketLogRow TPacketLogRow::FromWindow(int status, const TReceiveWindow& window) {
+TPacketLogRow TPacketLogRow::FromWindow(TLinkStatus status, const TReceiveWindow& window) {
     return FromPacket(status, window.AsPacket());
 }
 
-TPacketLogRow TPacketLogRow::FromPacket(int status, const Packet& packet) {
-    return TPacketLogRow{static_cast<uint8_t>(status), packet.Bytes()};
+TPacketLogRow TPacketLogRow::FromPacket(TLinkStatus status, const Packet& packet) {
+    return TPacketLogRow{status, packet.Bytes()};
 }
 
-void TPacketLog::Add(int status, const Packet& packet) {
+void TPacketLog::Add(TLinkStatus status, const Packet& packet) {
     if (Enabled) {
         Append(TPacketLogRow::FromPacket(status, packet));
     }
@@ -22,7 +22,7 @@ void TPacketLog::Append(const TPacketLogRow& row) {
 }
 
 std::string TPacketLogRow::Caption() const {
-    if (Status == 1) {
+    if (Status == TLinkStatus::Packet) {
         return std::string(Bytes.begin(), Bytes.end());
     }
     return "Error: " + std::string(1, static_cast<char>(Bytes[0]));
@@ -30,7 +30,7 @@ std::string TPacketLogRow::Caption() const {
 
 std::array<std::string, 5> TPacketLogRow::Cells() const {
     std::array<std::string, 5> cells;
-    if (Status == 1) {
+    if (Status == TLinkStatus::Packet) {
         for (int i = 0; i < 5; ++i) {
             cells[i] = LogCellText(Bytes[i]);
         }

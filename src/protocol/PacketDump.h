@@ -11,14 +11,14 @@
 
 #include "protocol/ReceiveWindow.h"
 
-// One framed window as the log keeps it: status 1 (good packet) or 2 (bad checksum) and the
-// five window bytes, oldest first. Six bytes: a long log costs little.
+// One framed window as the log keeps it: its status (a packet or a bad checksum) and the five
+// window bytes, oldest first. Six bytes: a long log costs little.
 struct TPacketLogRow {
-    uint8_t Status = 0;
+    TLinkStatus Status = TLinkStatus::Incomplete;
     std::array<uint8_t, 5> Bytes = {};
 
-    static TPacketLogRow FromWindow(int status, const TReceiveWindow& window);
-    static TPacketLogRow FromPacket(int status, const Packet& packet);
+    static TPacketLogRow FromWindow(TLinkStatus status, const TReceiveWindow& window);
+    static TPacketLogRow FromPacket(TLinkStatus status, const Packet& packet);
     // The 8-bit texts of the "Raw" column and of the five byte columns. A bad-checksum row
     // has "Error: " and the oldest byte as its caption, and only a Command cell.
     std::string Caption() const;
@@ -37,8 +37,8 @@ public:
     void SetEnabled(bool enabled) { Enabled = enabled; }
     bool IsEnabled() const { return Enabled; }
     // A row for a window with `status`, while enabled.
-    void Add(int status, const Packet& packet);
-    void Add(int status, const TReceiveWindow& window) { Add(status, window.AsPacket()); }
+    void Add(TLinkStatus status, const Packet& packet);
+    void Add(TLinkStatus status, const TReceiveWindow& window) { Add(status, window.AsPacket()); }
     void Append(const TPacketLogRow& row);
     void Clear() { Rows.clear(); }
     int Count() const { return static_cast<int>(Rows.size()); }

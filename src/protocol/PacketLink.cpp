@@ -52,9 +52,9 @@ void TPacketLink::WriteQueued() {
     Tx.DropWritten(taken);
 }
 
-int TPacketLink::ReceivePacket() {
+TLinkStatus TPacketLink::ReceivePacket() {
     if (Released || BytePort == nullptr) {
-        return 0;
+        return TLinkStatus::Incomplete;
     }
     uint8_t read[5];
     int count = 0;
@@ -64,10 +64,10 @@ int TPacketLink::ReceivePacket() {
     }
     Count.BytesIn += uint64_t(count);
     const int bytesInPacket = Rx.RxCount;
-    const int status = Rx.Test();
-    if (status == 1) {
+    const TLinkStatus status = Rx.Test();
+    if (status == TLinkStatus::Packet) {
         ++Count.GoodPackets;
-    } else if (status == 2) {
+    } else if (status == TLinkStatus::BadChecksum) {
         ++Count.BadWindows;
     }
     if (count > 0) {
@@ -93,11 +93,11 @@ bool TPacketLink::WaitForPacket(uint32_t milliseconds) {
         }
         RxStatus = ReceivePacket();
         elapsed = Clock.TickCount() - start;
-    } while (RxStatus == 0 && elapsed < milliseconds);
-    return RxStatus != 0;
+    } while (RxStatus == TLinkStatus::Incomplete && elapsed < milliseconds);
+    return RxStatus != TLinkStatus::Incomplete;
 }
 
 bool TPacketLink::TakePacket() {
-    RxStatus = Released ? 0 : ReceivePacket();
-    return RxStatus != 0;
+    RxStatus = Released ? TLinkStatus::Incomplete : ReceivePacket();
+    return RxStatus != TLinkStatus::Incomplete;
 }

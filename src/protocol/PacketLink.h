@@ -48,9 +48,9 @@ public:
     const TTransmitQueue& Transmit() const { return Tx; }
 
     // ---- Reception ----
-    // Reads what the port holds into the window, at most up to one complete window. 0: nothing
-    // complete, 1: a packet, 2: a window whose checksum failed. Never blocks.
-    int ReceivePacket();
+    // Reads what the port holds into the window, at most up to one complete window, and tells
+    // what it completed. Never blocks.
+    TLinkStatus ReceivePacket();
     // Processes events and tries to complete the window until one completes (good or bad) or
     // `milliseconds` have passed; sleeps on events between tries. 0 makes exactly one try.
     // Stores each result as Status(); true when a window completed.
@@ -58,8 +58,8 @@ public:
     // One try without processing events: ReceivePacket, stored as Status(). True when a
     // window completed. Takes the packets already here one after the other.
     bool TakePacket();
-    // The result of the last try (0, 1 or 2) and the window it is about.
-    int Status() const { return RxStatus; }
+    // The result of the last try and the window it is about.
+    TLinkStatus Status() const { return RxStatus; }
     const TReceiveWindow& Window() const { return Rx; }
     Packet Current() const { return Rx.AsPacket(); }
     const TCounts& Counts() const { return Count; }
@@ -86,7 +86,7 @@ private:
     TBytePort* BytePort = nullptr;
     TTransmitQueue Tx;
     TReceiveWindow Rx;
-    int32_t RxStatus = 0;
+    TLinkStatus RxStatus = TLinkStatus::Incomplete;
     TCounts Count;
     bool Released = false;
 };

@@ -9,16 +9,16 @@ void TReceiveWindow::Slide(uint8_t n) {
     ++RxCount;
 }
 
-int TReceiveWindow::Test() {
+TLinkStatus TReceiveWindow::Test() {
     if (RxCount != 5) {
-        return 0;
+        return TLinkStatus::Incomplete;
     }
     if ((RxCommand ^ RxParameter1 ^ RxParameter2 ^ RxParameter3) == RxChecksum) {
         RxCount = 0;
-        return 1;
+        return TLinkStatus::Packet;
     }
     RxCount = 4;
-    return 2;
+    return TLinkStatus::BadChecksum;
 }
 
 uint8_t TReceiveWindow::Byte(int i) const {

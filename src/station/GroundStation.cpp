@@ -12,7 +12,7 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
       Acquisition(Rover, options.Surfaces) {
     Link.SetPort(Device.get());
     connect(&Supervisor, &TLinkSupervisor::PacketReady, this,
-            [this](int page) { DispatchPacket(Link.Status(), Link.Current(), page); });
+            [this](TStationPage page) { DispatchPacket(Link.Status(), Link.Current(), page); });
     connect(&Supervisor, &TLinkSupervisor::GreetingAnswered, this,
             [this] { Log.Add(Link.Status(), Link.Window()); });
     connect(&Rover, &TRoverModel::VersionReported, &Supervisor,
@@ -26,31 +26,30 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
 
 TGroundStation::~TGroundStation() = default;
 
-void TGroundStation::DispatchPacket(int status, const Packet& packet, int page) {
+void TGroundStation::DispatchPacket(TLinkStatus status, const Packet& packet, TStationPage page) {
+    const bool good = status == TLinkStatus::Packet;
     switch (page) {
-        case 0:
-            if (status == 1) {
+        case TStationPage::Control:
+            if (good) {
                 Rover.HandleMotionTelemetry(packet);
             }
             break;
-        case 1:
-            if (status == 1) {
+        case TStationPage::Comms:
+            if (good) {
                 Rover.HandleReceiverTelemetry(packet);
             }
             break;
-        case 2:
+        case TStationPage::Packets:
             Log.Add(status, packet);
             break;
-        case NoWindow:
-            if (status == 1) {
+        case TStationPage::NoWindow:
+            if (good) {
                 Rover.HandleMotionTelemetry(packet);
                 Rover.HandleReceiverTelemetry(packet);
             }
             break;
-        default:
-            break;
     }
-    if (status == 1) {
+    if (good) {
         Rover.HandleRoverReply(packet);
     }
 }

@@ -14,6 +14,7 @@
 #include "protocol/PacketLink.h"
 #include "rover/RoverModel.h"
 #include "station/LinkSupervisor.h"
+#include "station/StationPage.h"
 
 class TLinkClock;
 
@@ -30,15 +31,10 @@ public:
     explicit TGroundStation(TStationOptions options, QObject* parent = nullptr);
     ~TGroundStation() override;
 
-    // The page of a station without a window: both telemetry handlers take every packet.
-    static constexpr int NoWindow = -1;
-
-    // Hands a complete window to the handlers of `page`: telemetry to the motion handler on
-    // the Control page (0) and the receiver handler on the Comms page (1), every window to the
-    // packet log on the Packets page (2), telemetry to both handlers without a window
-    // (NoWindow); then every good packet, whatever the page, to the reply handler. A window
-    // with a bad checksum reaches only the packet log.
-    void DispatchPacket(int status, const Packet& packet, int page);
+    // Hands a complete window to the handlers of `page` (see TStationPage); then every good
+    // packet, whatever the page, to the reply handler. A window with a bad checksum reaches
+    // only the packet log.
+    void DispatchPacket(TLinkStatus status, const Packet& packet, TStationPage page);
 
     // The link stops for good; the serial device is freed at once.
     void Release();

@@ -109,9 +109,10 @@ int ConvertSession(const THeadlessOptions& options) {
                      [&](const QByteArray& bytes, std::chrono::microseconds at) {
                          recordedAt = at;
                          feed.Feed(bytes);
-                         for (int status; (status = station.Link.ReceivePacket()) != 0;) {
+                         for (TLinkStatus status;
+                              (status = station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
                              station.DispatchPacket(status, station.Link.Current(),
-                                                    TGroundStation::NoWindow);
+                                                    TStationPage::NoWindow);
                          }
                      });
     int code = 0;
@@ -222,7 +223,7 @@ int RunLive(const THeadlessOptions& options) {
     stationOptions.Ports = options.Ports;
     stationOptions.Surfaces = charts.Surfaces();
     TGroundStation station(std::move(stationOptions));
-    station.Supervisor.SetActivePage(TGroundStation::NoWindow);
+    station.Supervisor.SetActivePage(TStationPage::NoWindow);
 
     QString reason;
     TSessionRecording session(station.Link);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "link/PortNames.h"
+#include "station/StationPage.h"
 
 class QTimer;
 class TDevicePort;
@@ -45,8 +46,8 @@ public:
     // The ports tried; empty while the adapters are searched.
     const QStringList& ChosenPorts() const { return NamedPorts; }
 
-    // The page whose handlers take the packets: 0 Control, 1 Comms, 2 Packets.
-    void SetActivePage(int page) { ActivePage = page; }
+    // The page whose handlers take the packets.
+    void SetActivePage(TStationPage page) { ActivePage = page; }
     // The rover has answered (its version reply counts as an answer).
     void MarkRoverDetected() { Detected = true; }
     bool RoverDetected() const { return Detected; }
@@ -66,7 +67,7 @@ signals:
     // A port is open: pages shown, groups enabled, progress bar hidden.
     void PortOpenShown();
     // The link holds a complete window (status in the packet link) for `page`'s handlers.
-    void PacketReady(int page);
+    void PacketReady(TStationPage page);
     // The rover's first answer to a greeting is in the packet link's window.
     void GreetingAnswered();
 
@@ -85,5 +86,5 @@ private:
     bool Closing = false;
     bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
     bool Rescan = false;        // the ports to try changed: search again at the next tick
-    int ActivePage = 0;
+    TStationPage ActivePage = TStationPage::Control;
 };

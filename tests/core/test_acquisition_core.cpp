@@ -26,12 +26,12 @@ struct TAcquiring : TStationOnMemory {
 
     // A reference sample, then its actual value, as the rover streams them on the Control page.
     void VelocityPair(int16_t reference, int16_t actual) {
-        Dispatch(Packet::MakeValue(0x10, 0, reference), 0);
-        Dispatch(Packet::MakeValue(0x10, 1, actual), 0);
+        Dispatch(Packet::MakeValue(0x10, 0, reference), TStationPage::Control);
+        Dispatch(Packet::MakeValue(0x10, 1, actual), TStationPage::Control);
     }
     void PositionPair(int16_t reference, int16_t actual) {
-        Dispatch(Packet::MakeValue(0x11, 0, reference), 0);
-        Dispatch(Packet::MakeValue(0x11, 1, actual), 0);
+        Dispatch(Packet::MakeValue(0x11, 0, reference), TStationPage::Control);
+        Dispatch(Packet::MakeValue(0x11, 1, actual), TStationPage::Control);
     }
     QStringList MemoLines() { return Acquisition.Memo().Text().split('\n', Qt::SkipEmptyParts); }
 
@@ -64,10 +64,10 @@ TEST(AcquisitionStart, TelemetryIsKeptButNotDrawnWhileTheRoverIsNotStreaming) {
     TStationOnMemory s;
     TAcquisition& a = s.Station.Acquisition;
     a.Memo().SetText("kept");
-    s.Dispatch(P(0x10, 0, 5, 0), 0);
-    s.Dispatch(P(0x10, 1, 6, 0), 0);
-    s.Dispatch(P(0x11, 0, 7, 0), 0);
-    s.Dispatch(P(0x11, 1, 8, 0), 0);
+    s.Dispatch(P(0x10, 0, 5, 0), TStationPage::Control);
+    s.Dispatch(P(0x10, 1, 6, 0), TStationPage::Control);
+    s.Dispatch(P(0x11, 0, 7, 0), TStationPage::Control);
+    s.Dispatch(P(0x11, 1, 8, 0), TStationPage::Control);
     EXPECT_EQ(s.Station.Rover.LastValue(TMotionQuantity::Position), 8);
     EXPECT_EQ(a.VelocityGraph().WriteIndex, 0);
     EXPECT_EQ(a.PositionGraph().WriteIndex, 0);
@@ -81,10 +81,10 @@ TEST(AcquisitionRoll, APairSharesOneRingEntryAndBothGraphsWriteIntoOneMemo) {
     TAcquiring a;
     TMyGraph& graph = a.Acquisition.VelocityGraph();
     const int index = graph.WriteIndex;
-    a.Dispatch(P(0x10, 0, 99, 0), 0);  // overwritten by the next reference
-    a.Dispatch(P(0x10, 0, 120, 0), 0);
+    a.Dispatch(P(0x10, 0, 99, 0), TStationPage::Control);  // overwritten by the next reference
+    a.Dispatch(P(0x10, 0, 120, 0), TStationPage::Control);
     EXPECT_EQ(graph.WriteIndex, index);
-    a.Dispatch(P(0x10, 1, 0xDD, 0xFF), 0);  // -35
+    a.Dispatch(P(0x10, 1, 0xDD, 0xFF), TStationPage::Control);  // -35
 
     EXPECT_EQ(graph.Trace1Samples[index], 120);
     EXPECT_EQ(graph.Trace2Samples[index], -35);
@@ -139,9 +139,9 @@ TEST(AcquisitionAuto, TheReferenceUpdatesTheTriggerAndACompleteCaptureReplacesTh
 
     // A rising crossing of the mid-level (0) arms a capture; 56 samples later it completes.
     a.VelocityPair(-10, 0);
-    a.Dispatch(P(0x10, 0, 10, 0), 0);
+    a.Dispatch(P(0x10, 0, 10, 0), TStationPage::Control);
     EXPECT_EQ(graph.TriggerState, TMyGraph::Capturing);
-    a.Dispatch(P(0x10, 1, 0, 0), 0);
+    a.Dispatch(P(0x10, 1, 0, 0), TStationPage::Control);
     int pairs = 0;
     for (; pairs < 60 && a.Acquisition.Memo().Text() == "before"; ++pairs) {
         a.VelocityPair(10, 3);
@@ -172,14 +172,14 @@ TEST(AcquisitionScales, ANewPointCountEmptiesTheMemo) {
 TEST(CommsFrameDraw, DrawsOnlyWhenOnAndEachFrameReplacesTheMemo) {
     TStationOnMemory s;
     TAcquisition& a = s.Station.Acquisition;
-    s.Dispatch(P(0x43, 11, 125, 0), 1);
+    s.Dispatch(P(0x43, 11, 125, 0), TStationPage::Comms);
     a.SetCommsMessage(1);
-    s.Dispatch(P(0x43, 1, 30, 0), 1);
+    s.Dispatch(P(0x43, 1, 30, 0), TStationPage::Comms);
     EXPECT_TRUE(a.Memo().Text().isEmpty()) << "the comms graph is off at first";
 
     a.SetCommsGraphOn(true);
     a.Memo().SetText("typed\n");
-    s.Dispatch(P(0x43, 5, 0, 0), 1);  // no value, still a redraw
+    s.Dispatch(P(0x43, 5, 0, 0), TStationPage::Comms);  // no value, still a redraw
     const auto frame = SynthesizeCommsFrame(1, {125, 30, s.Station.Rover.Channel(1).Phase}, {});
     const QStringList lines = a.Memo().Text().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), CommsFramePairs);
@@ -192,12 +192,12 @@ TEST(CommsFrameDraw, DrawsOnlyWhenOnAndEachFrameReplacesTheMemo) {
 TEST(CommsFrameDraw, NoMessageGivesAFlatTraceOne) {
     TStationOnMemory s;
     TAcquisition& a = s.Station.Acquisition;
-    s.Dispatch(P(0x43, 11, 125, 0), 1);
-    s.Dispatch(P(0x43, 12, 200, 0), 1);
+    s.Dispatch(P(0x43, 11, 125, 0), TStationPage::Comms);
+    s.Dispatch(P(0x43, 12, 200, 0), TStationPage::Comms);
     a.SetCommsGraphOn(true);
     a.SetCommsMessage(0);
-    s.Dispatch(P(0x43, 1, 20, 5), 1);
-    s.Dispatch(P(0x43, 2, 0xF0, 9), 1);
+    s.Dispatch(P(0x43, 1, 20, 5), TStationPage::Comms);
+    s.Dispatch(P(0x43, 2, 0xF0, 9), TStationPage::Comms);
     const TMyGraph& graph = a.CommsGraph();
     bool traceTwoMoves = false;
     for (int i = 0; i < CommsFramePairs; ++i) {

@@ -73,8 +73,8 @@ struct TSupervisedLink {
         QObject::connect(s, &TLinkSupervisor::SearchShown, [this] { Shown << "search"; });
         QObject::connect(s, &TLinkSupervisor::PortOpenShown, [this] { Shown << "open"; });
         QObject::connect(s, &TLinkSupervisor::GreetingAnswered, [this] { Shown << "greeted"; });
-        QObject::connect(s, &TLinkSupervisor::PacketReady, [this](int page) {
-            Shown << QStringLiteral("packet %1").arg(page);
+        QObject::connect(s, &TLinkSupervisor::PacketReady, [this](TStationPage page) {
+            Shown << QStringLiteral("packet %1").arg(int(page));
             Ready.push_back({Link.Status(), Link.Current()});
         });
         QObject::connect(&Port, &TDevicePort::StatusShown,
@@ -108,7 +108,7 @@ struct TSupervisedLink {
     TPacketLink Link{Clock};
     TLinkSupervisor Supervisor;
     QStringList Shown;
-    std::vector<std::pair<int, Packet>> Ready;  // status and window of each PacketReady
+    std::vector<std::pair<TLinkStatus, Packet>> Ready;  // status and window of each PacketReady
 };
 
 QStringList Listed(const TPortNames& names) {
@@ -262,18 +262,19 @@ TEST(LinkGreeting, AnUnansweredGreetingIsRepeatedNextTickAndALateAnswerCounts) {
 TEST(LinkConnected, EveryCompleteWindowIsDrainedAndHandedOutForTheActivePage) {
     const QByteArray stream =
         Bytes({0x55}) + WireOf({P(0x12, 3, 0, 2), P(0x20, 1, 0x34, 0x12)}) + Startup.first(2);
-    const std::vector<std::pair<int, Packet>> windows = {
-        {2, Packet{0x55, 0x12, 0x03, 0x00, 0x02}},
-        {1, P(0x12, 3, 0, 2)},
-        {1, P(0x20, 1, 0x34, 0x12)},
+    const std::vector<std::pair<TLinkStatus, Packet>> windows = {
+        {TLinkStatus::BadChecksum, Packet{0x55, 0x12, 0x03, 0x00, 0x02}},
+        {TLinkStatus::Packet, P(0x12, 3, 0, 2)},
+        {TLinkStatus::Packet, P(0x20, 1, 0x34, 0x12)},
     };
-    for (int page : {0, 1, 2}) {
-        SCOPED_TRACE(page);
+    for (TStationPage page : {TStationPage::Control, TStationPage::Comms, TStationPage::Packets}) {
+        SCOPED_TRACE(int(page));
         TSupervisedLink link({Rover}, {Rover});
         link.Connect();
         link.Supervisor.SetActivePage(page);
         link.Port.Feed(stream);
-        EXPECT_EQ(link.RunQueuedTicks(), QStringList(3, QStringLiteral("packet %1").arg(page)));
+        EXPECT_EQ(link.RunQueuedTicks(),
+                  QStringList(3, QStringLiteral("packet %1").arg(int(page))));
         EXPECT_EQ(link.Ready, windows);
         EXPECT_EQ(link.Link.Window().RxCount, 2) << "a partial packet waits in the window";
         EXPECT_TRUE(link.Port.TakeWritten().isEmpty()) << "no greeting once detected";
@@ -292,7 +293,7 @@ TEST(LinkConnected, AnIdleLinkStopsTheTimerAndBytesWakeItFromTheEventLoop) {
     link.Port.Feed(WireOf({P(0x12, 4, 3, 0)}));
     EXPECT_TRUE(link.Shown.isEmpty()) << "not from inside the port's own notification";
     EXPECT_EQ(link.RunQueuedTicks(), QStringList{"packet 0"});
-    EXPECT_EQ(link.Ready.back(), std::make_pair(1, P(0x12, 4, 3, 0)));
+    EXPECT_EQ(link.Ready.back(), std::make_pair(TLinkStatus::Packet, P(0x12, 4, 3, 0)));
     EXPECT_FALSE(link.Timer().isActive()) << "drained again, the link waits again";
 
     link.Port.Feed(Startup.first(3));

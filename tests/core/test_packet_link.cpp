@@ -14,6 +14,10 @@
 
 namespace {
 
+constexpr TLinkStatus Incomplete = TLinkStatus::Incomplete;
+constexpr TLinkStatus Good = TLinkStatus::Packet;
+constexpr TLinkStatus Bad = TLinkStatus::BadChecksum;
+
 // A packet link talking through a port in memory, on a clock that starts at `start`.
 struct TLinkOnMemory {
     explicit TLinkOnMemory(uint32_t start = 0) : Clock(start) {
@@ -27,10 +31,10 @@ struct TLinkOnMemory {
         });
     }
 
-    // Every status other than 0 that ReceivePacket reports for what has been fed.
-    std::vector<int> Drain() {
-        std::vector<int> statuses;
-        for (int status; (status = Link.ReceivePacket()) != 0;) {
+    // Every complete window's status that ReceivePacket reports for what has been fed.
+    std::vector<TLinkStatus> Drain() {
+        std::vector<TLinkStatus> statuses;
+        for (TLinkStatus status; (status = Link.ReceivePacket()) != Incomplete;) {
             statuses.push_back(status);
         }
         return statuses;
@@ -56,32 +60,36 @@ TEST(PacketFraming, StreamsAreFramedByTheirChecksums) {
     struct Case {
         const char* Name;
         QByteArray Stream;
-        std::vector<int> Expected;
+        std::vector<TLinkStatus> Expected;
     };
     const Case cases[] = {
-        {"one clean packet", Startup, {1}},
-        {"back-to-back packets", Startup + Version + Startup, {1, 1, 1}},
-        {"five zero bytes are a packet", Bytes({0, 0, 0, 0, 0}), {1}},
-        {"a stray byte before a packet", Bytes({0x55}) + Startup, {2, 1}},
-        {"two stray bytes between packets", Version + Bytes({0x55, 0x66}) + Startup, {1, 2, 2, 1}},
+        {"one clean packet", Startup, {Good}},
+        {"back-to-back packets", Startup + Version + Startup, {Good, Good, Good}},
+        {"five zero bytes are a packet", Bytes({0, 0, 0, 0, 0}), {Good}},
+        {"a stray byte before a packet", Bytes({0x55}) + Startup, {Bad, Good}},
+        {"two stray bytes between packets",
+         Version + Bytes({0x55, 0x66}) + Startup,
+         {Good, Bad, Bad, Good}},
         {"a corrupted checksum byte",
          Bytes({0x09, 0x76, 0x01, 0x04, 0x7B}) + Startup,
-         {2, 2, 2, 2, 2, 1}},
+         {Bad, Bad, Bad, Bad, Bad, Good}},
         {"a corrupted parameter",
          Bytes({0x12, 0x04, 0x03, 0x00, 0x17}) + Version,
-         {2, 2, 2, 2, 2, 1}},
-        {"a packet missing a byte", Bytes({0x12, 0x04, 0x01, 0x17}) + Version, {2, 2, 2, 2, 1}},
+         {Bad, Bad, Bad, Bad, Bad, Good}},
+        {"a packet missing a byte",
+         Bytes({0x12, 0x04, 0x01, 0x17}) + Version,
+         {Bad, Bad, Bad, Bad, Good}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TLinkOnMemory link;
         link.Port.Feed(c.Stream);
-        const std::vector<int> statuses = link.Drain();
+        const std::vector<TLinkStatus> statuses = link.Drain();
         EXPECT_EQ(statuses, c.Expected);
         EXPECT_EQ(link.Link.Window().RxCount, 0);
         ASSERT_FALSE(link.Moves.empty());
         EXPECT_EQ(link.Moves.back(), 5) << "the count as the last byte came";
-        const auto good = std::count(statuses.begin(), statuses.end(), 1);
+        const auto good = std::count(statuses.begin(), statuses.end(), Good);
         EXPECT_EQ(link.Link.Counts().GoodPackets, uint64_t(good));
         EXPECT_EQ(link.Link.Counts().BadWindows, uint64_t(statuses.size() - good));
         EXPECT_EQ(link.Link.Counts().BytesIn, uint64_t(c.Stream.size()));
@@ -91,13 +99,13 @@ TEST(PacketFraming, StreamsAreFramedByTheirChecksums) {
 TEST(PacketFraming, ABadChecksumKeepsTheWindowWithTheByteAboutToBeDropped) {
     TLinkOnMemory link;
     link.Port.Feed(Bytes({0x55, 0x04, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(link.Link.ReceivePacket(), 2);
+    EXPECT_EQ(link.Link.ReceivePacket(), Bad);
     EXPECT_EQ(link.Link.Window().RxCommand, 0x55);
     EXPECT_EQ(link.Link.Window().RxCount, 4);
     EXPECT_EQ(link.Link.Current(), (Packet{0x55, 0x04, 0x00, 0x00, 0x00}));
 
     link.Port.Feed(Bytes({0x04}));
-    EXPECT_EQ(link.Link.ReceivePacket(), 1);
+    EXPECT_EQ(link.Link.ReceivePacket(), Good);
     EXPECT_EQ(link.Link.Current(), P(0x04, 0, 0, 0));
     EXPECT_EQ(link.Link.Window().RxCount, 0);
 }
@@ -132,7 +140,7 @@ TEST(PacketFraming, WindowMovedTellsTheBytesOfTheCandidateOnlyWhenBytesWereRead)
 TEST(PacketWait, AWaitOfZeroMakesOnePassAndReportsOnlyCompleteWindows) {
     TLinkOnMemory link;
     EXPECT_FALSE(link.Link.WaitForPacket(0));
-    EXPECT_EQ(link.Link.Status(), 0);
+    EXPECT_EQ(link.Link.Status(), Incomplete);
     EXPECT_EQ(link.Link.Window().RxCount, 0);
 
     link.Port.Feed(Startup.first(3));
@@ -143,7 +151,7 @@ TEST(PacketWait, AWaitOfZeroMakesOnePassAndReportsOnlyCompleteWindows) {
 
     link.Port.Feed(Startup.sliced(3));
     EXPECT_TRUE(link.Link.WaitForPacket(0));
-    EXPECT_EQ(link.Link.Status(), 1);
+    EXPECT_EQ(link.Link.Status(), Good);
     EXPECT_TRUE(link.Clock.Waits.empty()) << "no pass ever slept";
     EXPECT_EQ(link.Clock.Elapsed(), 0u);
 }
@@ -160,7 +168,7 @@ TEST(PacketWait, EndsOnTheFirstCompleteWindowOrRunsOutItsTime) {
         std::vector<TArrival> Arrivals;
         uint32_t Timeout;
         bool Complete;
-        int Status;
+        TLinkStatus Status;
         uint32_t Elapsed;
         std::vector<uint32_t> Waits;
     };
@@ -172,18 +180,18 @@ TEST(PacketWait, EndsOnTheFirstCompleteWindowOrRunsOutItsTime) {
          {{20, badVersion}},
          60000,
          true,
-         2,
+         Bad,
          20,
          {60000}},
-        {"a good packet ends it alike", 0, {}, {{20, Version}}, 60000, true, 1, 20, {60000}},
-        {"a packet already waiting ends it at once", 0, Version, {}, 1000, true, 1, 0, {}},
+        {"a good packet ends it alike", 0, {}, {{20, Version}}, 60000, true, Good, 20, {60000}},
+        {"a packet already waiting ends it at once", 0, Version, {}, 1000, true, Good, 0, {}},
         {"an incomplete packet runs the wait out",
          0,
          Bytes({0x09, 0x76}),
          {},
          50,
          false,
-         0,
+         Incomplete,
          50,
          {50}},
         {"bytes dribbling in shorten each sleep to what is left",
@@ -192,7 +200,7 @@ TEST(PacketWait, EndsOnTheFirstCompleteWindowOrRunsOutItsTime) {
          {{10, Version.first(2)}, {30, Version.sliced(2, 2)}},
          50,
          false,
-         0,
+         Incomplete,
          50,
          {50, 40, 20}},
         {"the rest of a packet arriving later completes it",
@@ -201,18 +209,26 @@ TEST(PacketWait, EndsOnTheFirstCompleteWindowOrRunsOutItsTime) {
          {{30, Version.sliced(2)}},
          50,
          true,
-         1,
+         Good,
          30,
          {50}},
-        {"a packet at the time-out still counts", 0, {}, {{50, Startup}}, 50, true, 1, 50, {50}},
-        {"a packet a millisecond late misses", 0, {}, {{51, Startup}}, 50, false, 0, 50, {50}},
+        {"a packet at the time-out still counts", 0, {}, {{50, Startup}}, 50, true, Good, 50, {50}},
+        {"a packet a millisecond late misses",
+         0,
+         {},
+         {{51, Startup}},
+         50,
+         false,
+         Incomplete,
+         50,
+         {50}},
         {"the tick count wrapping does not end the wait early",
          0xFFFFFFF0u,
          {},
          {},
          50,
          false,
-         0,
+         Incomplete,
          50,
          {50}},
         {"a packet after the wrap is still awaited",
@@ -221,7 +237,7 @@ TEST(PacketWait, EndsOnTheFirstCompleteWindowOrRunsOutItsTime) {
          {{30, Startup}},
          50,
          true,
-         1,
+         Good,
          30,
          {50}},
     };
@@ -342,13 +358,13 @@ TEST(PacketSending, WithoutAPortBytesStayQueuedForTheNextPort) {
     link.Link.SetPort(nullptr);
     link.Link.SendPacket(0x04, 0, 0, 0);
     link.Port.Feed(Version);
-    EXPECT_EQ(link.Link.ReceivePacket(), 0);
+    EXPECT_EQ(link.Link.ReceivePacket(), Incomplete);
     EXPECT_EQ(link.Link.Transmit().TxLength, 5u);
 
     link.Link.SetPort(&link.Port);
     link.Link.WriteQueued();
     EXPECT_EQ(link.Port.TakeWritten(), Startup);
-    EXPECT_EQ(link.Link.ReceivePacket(), 1);
+    EXPECT_EQ(link.Link.ReceivePacket(), Good);
 }
 
 TEST(PacketLinkRelease, NothingIsReadOrWrittenOnceReleased) {
@@ -356,7 +372,7 @@ TEST(PacketLinkRelease, NothingIsReadOrWrittenOnceReleased) {
     link.Port.Feed(Version);
     link.Link.Release();
     EXPECT_TRUE(link.Link.IsReleased());
-    EXPECT_EQ(link.Link.ReceivePacket(), 0);
+    EXPECT_EQ(link.Link.ReceivePacket(), Incomplete);
     EXPECT_FALSE(link.Link.WaitForPacket(1000));
     EXPECT_TRUE(link.Clock.Waits.empty()) << "the wait ends at its first pass";
     EXPECT_EQ(link.Port.BytesAvailable(), 5) << "not a byte was read";

@@ -11,9 +11,12 @@
 
 namespace {
 
-TPacketLogRow Row(int status, std::array<uint8_t, 5> bytes) {
-    return TPacketLogRow{static_cast<uint8_t>(status), bytes};
+TPacketLogRow Row(TLinkStatus status, std::array<uint8_t, 5> bytes) {
+    return TPacketLogRow{status, bytes};
 }
+
+constexpr TLinkStatus Good = TLinkStatus::Packet;
+constexpr TLinkStatus Bad = TLinkStatus::BadChecksum;
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -31,19 +34,19 @@ TEST(PacketLogRow, TextsAndDumpLinesFollowTheLogCells) {
         std::string Line;
     };
     const Case cases[] = {
-        {"ABCD EOT", Row(1, {0x41, 0x42, 0x43, 0x44, 0x04}), "ABCD\x04",
+        {"ABCD EOT", Row(Good, {0x41, 0x42, 0x43, 0x44, 0x04}), "ABCD\x04",
          " 0x41 65 'A', 0x42 66 'B', 0x43 67 'C', 0x44 68 'D', 0x04\r\n"},
-        {"comma byte", Row(1, {0x2C, 0x00, 0x00, 0x00, 0x2C}), std::string("\x2C\0\0\0\x2C", 5),
+        {"comma byte", Row(Good, {0x2C, 0x00, 0x00, 0x00, 0x2C}), std::string("\x2C\0\0\0\x2C", 5),
          " 0x2C 44 ',', 0x00, 0x00, 0x00, 0x2C 44 ','\r\n"},
-        {"high bytes and DEL", Row(1, {0x80, 0xE9, 0x7F, 0x20, 0x80 ^ 0xE9 ^ 0x7F ^ 0x20}),
+        {"high bytes and DEL", Row(Good, {0x80, 0xE9, 0x7F, 0x20, 0x80 ^ 0xE9 ^ 0x7F ^ 0x20}),
          "\x80\xE9\x7F \x36",
          " 0x80 128 '\x80', 0xE9 233 '\xE9', 0x7F 127 '\x7F', 0x20 32 ' ',"
          " 0x36 54 '6'\r\n"},
-        {"bad checksum, printable oldest byte", Row(2, {0x55, 0x04, 0x00, 0x00, 0x00}), "Error: U",
-         " 0x55,,,,\r\n"},
-        {"bad checksum, control oldest byte", Row(2, {0x04, 0x00, 0x00, 0x00, 0x05}), "Error: \x04",
-         " 0x04,,,,\r\n"},
-        {"bad checksum, high oldest byte", Row(2, {0xC8, 0x00, 0x00, 0x00, 0x00}), "Error: \xC8",
+        {"bad checksum, printable oldest byte", Row(Bad, {0x55, 0x04, 0x00, 0x00, 0x00}),
+         "Error: U", " 0x55,,,,\r\n"},
+        {"bad checksum, control oldest byte", Row(Bad, {0x04, 0x00, 0x00, 0x00, 0x05}),
+         "Error: \x04", " 0x04,,,,\r\n"},
+        {"bad checksum, high oldest byte", Row(Bad, {0xC8, 0x00, 0x00, 0x00, 0x00}), "Error: \xC8",
          " 0xC8,,,,\r\n"},
     };
     for (const auto& c : cases) {
@@ -53,7 +56,7 @@ TEST(PacketLogRow, TextsAndDumpLinesFollowTheLogCells) {
 }
 
 TEST(PacketLogRow, BadChecksumRowHasOnlyItsCommandCell) {
-    const auto cells = Row(2, {0x55, 1, 2, 3, 4}).Cells();
+    const auto cells = Row(Bad, {0x55, 1, 2, 3, 4}).Cells();
     EXPECT_EQ(cells[0], " 0x55");
     for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(cells[i], "") << i;
@@ -65,7 +68,7 @@ TEST(PacketLogRow, IsMadeFromTheReceiveWindowOldestFirst) {
     for (uint8_t b : {0x09, 0x76, 0x01, 0x04, 0x7A}) {
         window.Slide(b);
     }
-    const TPacketLogRow row = TPacketLogRow::FromWindow(1, window);
+    const TPacketLogRow row = TPacketLogRow::FromWindow(TLinkStatus::Packet, window);
     EXPECT_EQ(row.Bytes, (std::array<uint8_t, 5>{0x09, 0x76, 0x01, 0x04, 0x7A}));
 }
 

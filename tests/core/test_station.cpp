@@ -8,11 +8,20 @@
 #include "support/PacketBytes.h"
 #include "support/StationOnMemory.h"
 
+namespace {
+constexpr TStationPage Control = TStationPage::Control;
+constexpr TStationPage Comms = TStationPage::Comms;
+constexpr TStationPage Packets = TStationPage::Packets;
+constexpr TStationPage NoWindow = TStationPage::NoWindow;
+constexpr TLinkStatus Good = TLinkStatus::Packet;
+constexpr TLinkStatus Bad = TLinkStatus::BadChecksum;
+}  // namespace
+
 TEST(StationDispatch, EachPageFeedsItsOwnHandlerThenEveryGoodPacketReachesTheReplyHandler) {
     struct Case {
         const char* Says;
-        int Page;  // 0 Control, 1 Comms, 2 Packets, 3 none of them
-        int Status;
+        TStationPage Page;
+        TLinkStatus Status;
         Packet Window;
         QStringList Said;
     };
@@ -22,44 +31,56 @@ TEST(StationDispatch, EachPageFeedsItsOwnHandlerThenEveryGoodPacketReachesTheRep
     const Packet badVersion{0x09, 0x76, 0x01, 0x04, 0x00};
     const Packet badVelocity{0x10, 0x01, 0x07, 0x00, 0x00};
     const Case cases[] = {
-        {"motion telemetry on the Control page", 0, 1, velocity, {"sample velocity 7"}},
-        {"motion telemetry on the Comms page", 1, 1, velocity, {}},
-        {"motion telemetry on the Packets page", 2, 1, velocity, {"log row"}},
-        {"motion telemetry on no page", 3, 1, velocity, {}},
-        {"the acknowledge bit makes a velocity packet no telemetry", 0, 1, P(0x90, 1, 5, 0), {}},
-        {"the acknowledge bit makes a position packet no telemetry", 0, 1, P(0x91, 1, 5, 0), {}},
-        {"motion telemetry of a third channel", 0, 1, P(0x10, 2, 5, 0), {}},
-        {"receiver telemetry on the Control page", 0, 1, channel, {}},
+        {"motion telemetry on the Control page", Control, Good, velocity, {"sample velocity 7"}},
+        {"motion telemetry on the Comms page", Comms, Good, velocity, {}},
+        {"motion telemetry on the Packets page", Packets, Good, velocity, {"log row"}},
+        {"motion telemetry without a window", NoWindow, Good, velocity, {"sample velocity 7"}},
+        {"the acknowledge bit makes a velocity packet no telemetry",
+         Control,
+         Good,
+         P(0x90, 1, 5, 0),
+         {}},
+        {"the acknowledge bit makes a position packet no telemetry",
+         Control,
+         Good,
+         P(0x91, 1, 5, 0),
+         {}},
+        {"motion telemetry of a third channel", Control, Good, P(0x10, 2, 5, 0), {}},
+        {"receiver telemetry on the Control page", Control, Good, channel, {}},
         {"receiver telemetry on the Comms page",
-         1,
-         1,
+         Comms,
+         Good,
          channel,
          {"channel 1", "receiver telemetry"}},
         {"a frequency on the Comms page: telemetry handler, then reply handler",
-         1,
-         1,
+         Comms,
+         Good,
          frequency,
          {"receiver telemetry", "frequency 1 125"}},
         {"a frequency on the Packets page: log, then reply handler",
-         2,
-         1,
+         Packets,
+         Good,
          frequency,
          {"log row", "frequency 1 125"}},
-        {"a frequency on the Control page", 0, 1, frequency, {"frequency 1 125"}},
-        {"a reply on the Control page", 0, 1, P(0x09, 'v', 1, 4), {"version 1.4"}},
-        {"a reply on no page", 3, 1, P(0x09, 'v', 1, 4), {"version 1.4"}},
-        {"a bad checksum on the Control page", 0, 2, badVersion, {}},
-        {"a bad checksum on the Comms page", 1, 2, badVersion, {}},
-        {"a bad checksum on the Packets page reaches only the log", 2, 2, badVersion, {"log row"}},
-        {"a bad checksum on no page", 3, 2, badVersion, {}},
-        {"a bad window that looks like telemetry", 0, 2, badVelocity, {}},
+        {"a frequency on the Control page", Control, Good, frequency, {"frequency 1 125"}},
+        {"a reply on the Control page", Control, Good, P(0x09, 'v', 1, 4), {"version 1.4"}},
+        {"a reply without a window", NoWindow, Good, P(0x09, 'v', 1, 4), {"version 1.4"}},
+        {"a bad checksum on the Control page", Control, Bad, badVersion, {}},
+        {"a bad checksum on the Comms page", Comms, Bad, badVersion, {}},
+        {"a bad checksum on the Packets page reaches only the log",
+         Packets,
+         Bad,
+         badVersion,
+         {"log row"}},
+        {"a bad checksum without a window", NoWindow, Bad, badVersion, {}},
+        {"a bad window that looks like telemetry", Control, Bad, badVelocity, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Says);
         TStationOnMemory s;
         s.Dispatch(c.Window, c.Page, c.Status);
         EXPECT_EQ(s.Said.Take(), c.Said);
-        if (c.Page == 2) {
+        if (c.Page == Packets) {
             ASSERT_EQ(s.Station.Log.Count(), 1);
             EXPECT_EQ(s.Station.Log.Row(0).Status, c.Status);
             EXPECT_EQ(s.Station.Log.Row(0).Bytes, c.Window.Bytes());
@@ -72,9 +93,9 @@ TEST(StationDispatch, EachPageFeedsItsOwnHandlerThenEveryGoodPacketReachesTheRep
 
 TEST(StationDispatch, TheRoversVersionMarksItDetected) {
     TStationOnMemory s;
-    s.Dispatch(P(0x09, 'z', 5, 0), 0);
+    s.Dispatch(P(0x09, 'z', 5, 0), Control);
     EXPECT_FALSE(s.Station.Supervisor.RoverDetected());
-    s.Dispatch(P(0x09, 'v', 1, 4), 1);
+    s.Dispatch(P(0x09, 'v', 1, 4), Comms);
     EXPECT_TRUE(s.Station.Supervisor.RoverDetected());
 }
 
@@ -91,7 +112,7 @@ TEST(StationLink, TheGreetingsAnswerIsLoggedNotDispatchedAndWhatFollowsGoesToThe
     EXPECT_EQ(s.Station.Log.Row(0).Bytes, P(0x09, 'v', 1, 4).Bytes());
     EXPECT_TRUE(s.Station.Supervisor.ReceiveTimer()->isActive()) << "a packet still waits";
 
-    s.Station.Supervisor.SetActivePage(1);
+    s.Station.Supervisor.SetActivePage(Comms);
     s.Station.Supervisor.ReceiveTimerTimer();
     EXPECT_EQ(s.Said.Take(), (QStringList{"receiver telemetry", "frequency 1 125"}));
     EXPECT_EQ(s.Station.Log.Count(), 1);

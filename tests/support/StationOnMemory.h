@@ -20,7 +20,8 @@ struct TStationOnMemory {
     }
 
     // Hands `packet` to the handlers of `page` as a window with `status`.
-    void Dispatch(const Packet& packet, int page, int status = 1) {
+    void Dispatch(const Packet& packet, TStationPage page,
+                  TLinkStatus status = TLinkStatus::Packet) {
         Station.DispatchPacket(status, packet, page);
     }
 

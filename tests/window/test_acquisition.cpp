@@ -120,8 +120,8 @@ TEST_F(TAcquisition, ARollCaptureAtSixtyThreePointsKeepsTheLastSixtyThreePairsOl
     EXPECT_EQ(F.Memo->Text(), "");
     F.AcquisitionControls.AcquisitionStartBtnClick();
     for (int i = 0; i < 100; ++i) {
-        Link.Receive(P(0x10, 0, i, 0), 0);
-        Link.Receive(P(0x10, 1, 0, i), 0);  // 256 * i
+        Link.Receive(P(0x10, 0, i, 0), TStationPage::Control);
+        Link.Receive(P(0x10, 1, 0, i), TStationPage::Control);  // 256 * i
     }
     const QStringList lines = F.Memo->Text().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 63);

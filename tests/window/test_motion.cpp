@@ -169,8 +169,8 @@ TEST(MotionTelemetry, EachSampleShowsInItsLabelAndLeavesTheGraphsAloneWhenNotAcq
         const int positionIndex = f.PositionGraph->WriteIndex;
 
         // The same quantity twice before a frame: value 7, then the case's.
-        link.Receive(P(c.Sample.Command, c.Sample.Parameter1, 7, 0), 0);
-        link.Receive(c.Sample, 0);
+        link.Receive(P(c.Sample.Command, c.Sample.Parameter1, 7, 0), TStationPage::Control);
+        link.Receive(c.Sample, TStationPage::Control);
 
         // The newest value, shown with the next frame.
         EXPECT_TRUE(WaitUntil([&] { return (f.*c.Label)->text() == c.Text; }))
@@ -192,14 +192,14 @@ TEST(MotionTelemetry, InAutoTheReferenceUpdatesTheTriggerAndACompleteCaptureFill
     f.AcquireMemo->setPlainText("before");
 
     // A rising crossing of the mid-level (0) arms a capture; 56 samples later it completes.
-    link.Receive(P(0x10, 0, 0xF6, 0xFF), 0);  // -10
-    link.Receive(P(0x10, 1, 0, 0), 0);
-    link.Receive(P(0x10, 0, 10, 0), 0);
+    link.Receive(P(0x10, 0, 0xF6, 0xFF), TStationPage::Control);  // -10
+    link.Receive(P(0x10, 1, 0, 0), TStationPage::Control);
+    link.Receive(P(0x10, 0, 10, 0), TStationPage::Control);
     EXPECT_EQ(f.VelocityGraph->TriggerState, TMyGraph::Capturing);
-    link.Receive(P(0x10, 1, 0, 0), 0);
+    link.Receive(P(0x10, 1, 0, 0), TStationPage::Control);
     for (int i = 0; i < 60 && f.Memo->Text() == "before"; ++i) {
-        link.Receive(P(0x10, 0, 10, 0), 0);
-        link.Receive(P(0x10, 1, 3, 0), 0);
+        link.Receive(P(0x10, 0, 10, 0), TStationPage::Control);
+        link.Receive(P(0x10, 1, 3, 0), TStationPage::Control);
     }
     const QStringList lines = f.Memo->Text().split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 63);

@@ -41,9 +41,10 @@ protected:
     TFormProbe& Form() { return *Window; }
 
     // Puts `bytes` in the receive window with `status` and logs them as the dispatch does.
-    void Log(int status, const Bytes& bytes) {
+    void Log(TLinkStatus status, const Bytes& bytes) {
         const int before = Form().PacketList->model()->rowCount();
-        Form().Receive(Packet{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}, 2, status);
+        Form().Receive(Packet{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]},
+                       TStationPage::Packets, status);
         if (Form().ReceiveEnableCheckBox->isChecked()) {
             // The list takes new rows in batches, shortly after they are logged.
             ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() > before; }));
@@ -77,29 +78,29 @@ QString Cell(uint8_t b) {
 }  // namespace
 
 TEST_F(PacketsPage, GoodPacketRowShowsItsBytesAsCharactersAndCells) {
-    Log(1, {0x41, 0x42, 0x43, 0x44, 0x04});
+    Log(TLinkStatus::Packet, {0x41, 0x42, 0x43, 0x44, 0x04});
     EXPECT_EQ(Row(0), (QStringList{QStringLiteral("ABCD\x04"), " 0x41 65 'A'", " 0x42 66 'B'",
                                    " 0x43 67 'C'", " 0x44 68 'D'", " 0x04"}));
 }
 
 TEST_F(PacketsPage, HighBytesShowAsWindows1252Characters) {
-    Log(1, {0x80, 0x7F, 0xE9, 0x00, 0x80 ^ 0x7F ^ 0xE9});
+    Log(TLinkStatus::Packet, {0x80, 0x7F, 0xE9, 0x00, 0x80 ^ 0x7F ^ 0xE9});
     EXPECT_EQ(Row(0)[1], QString(" 0x80 128 '") + QChar(0x20AC) + "'");
     EXPECT_EQ(Row(0)[2], Cell(0x7F));
     EXPECT_EQ(Row(0)[3], QString(" 0xE9 233 '") + QChar(0xE9) + "'");
 }
 
 TEST_F(PacketsPage, BadChecksumRowShowsOnlyTheDroppedByte) {
-    Log(2, {0x55, 0x04, 0x00, 0x00, 0x00});
+    Log(TLinkStatus::BadChecksum, {0x55, 0x04, 0x00, 0x00, 0x00});
     EXPECT_EQ(Row(0), (QStringList{"Error: U", " 0x55", "", "", "", ""}));
 }
 
 TEST_F(PacketsPage, NothingIsLoggedWhileReceiveEnableIsClear) {
-    Log(1, {0x04, 0, 0, 0, 0x04});
+    Log(TLinkStatus::Packet, {0x04, 0, 0, 0, 0x04});
     Form().ReceiveEnableCheckBox->setChecked(false);
-    Log(1, {0x04, 0, 0, 0, 0x04});
-    Log(2, {0x55, 0, 0, 0, 0});
-    Form().Station.Log.Add(1, Packet::Make(0x04, 0, 0, 0));
+    Log(TLinkStatus::Packet, {0x04, 0, 0, 0, 0x04});
+    Log(TLinkStatus::BadChecksum, {0x55, 0, 0, 0, 0});
+    Form().Station.Log.Add(TLinkStatus::Packet, Packet::Make(0x04, 0, 0, 0));
     // The dump takes every row logged so far, shown or not yet shown.
     EXPECT_EQ(Dump(Dir.filePath("dump.csv")), QByteArray(" 0x04, 0x00, 0x00, 0x00, 0x04\r\n"))
         << "rows already there stay, none is added";
@@ -110,7 +111,7 @@ TEST_F(PacketsPage, BurstOfPacketsIsShownInOrderAndDumpedWhole) {
     const int burst = 500;
     QByteArray expected;
     for (int i = 0; i < burst; ++i) {
-        Form().Receive(Packet::Make(uint8_t(i), uint8_t(i >> 8), 0, 0), 2);
+        Form().Receive(Packet::Make(uint8_t(i), uint8_t(i >> 8), 0, 0), TStationPage::Packets);
     }
     // A dump straight after the burst already holds every row, in order.
     const QByteArray dump = Dump(Dir.filePath("burst.csv"));
@@ -132,7 +133,7 @@ TEST_F(PacketsPage, ALoggedRowCostsFarLessMemoryThanAListItem) {
     Form().PageControl->show();
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < rows; ++i) {
-        Form().Receive(Packet::Make(0x10, 1, uint8_t(i), uint8_t(i >> 8)), 2);
+        Form().Receive(Packet::Make(0x10, 1, uint8_t(i), uint8_t(i >> 8)), TStationPage::Packets);
     }
     ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() == rows; }));
     Form().PacketList->scrollToBottom();
@@ -144,10 +145,10 @@ TEST_F(PacketsPage, ALoggedRowCostsFarLessMemoryThanAListItem) {
 }
 
 TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
-    Log(1, {0x41, 0x42, 0x43, 0x44, 0x04});
-    Log(1, {0x2C, 0x80, 0x00, 0x00, 0xAC});
-    Log(2, {0x55, 0x04, 0x00, 0x00, 0x00});
-    Log(1, {0x00, 0x00, 0x00, 0x00, 0x00});
+    Log(TLinkStatus::Packet, {0x41, 0x42, 0x43, 0x44, 0x04});
+    Log(TLinkStatus::Packet, {0x2C, 0x80, 0x00, 0x00, 0xAC});
+    Log(TLinkStatus::BadChecksum, {0x55, 0x04, 0x00, 0x00, 0x00});
+    Log(TLinkStatus::Packet, {0x00, 0x00, 0x00, 0x00, 0x00});
     const QByteArray expected =
         " 0x41 65 'A', 0x42 66 'B', 0x43 67 'C', 0x44 68 'D', 0x04\r\n"
         " 0x2C 44 ',', 0x80 128 '\x80', 0x00, 0x00, 0xAC 172 '\xAC'\r\n"
@@ -160,9 +161,9 @@ TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {
 
 TEST_F(PacketsPage, DumpOfAnEmptyOrClearedListIsAnEmptyFile) {
     EXPECT_EQ(Dump(Dir.filePath("empty.csv")), QByteArray());
-    Log(1, {0x04, 0, 0, 0, 0x04});
-    Form().Receive(Packet::Make(0x04, 0, 0, 0), 2,
-                   2);  // logged, not yet shown: cleared all the same
+    Log(TLinkStatus::Packet, {0x04, 0, 0, 0, 0x04});
+    Form().Receive(Packet::Make(0x04, 0, 0, 0), TStationPage::Packets,
+                   TLinkStatus::BadChecksum);  // logged, not yet shown: cleared all the same
     Click(Form().ClearCommsBtn);
     EXPECT_EQ(Form().PacketList->model()->rowCount(), 0);
     EXPECT_EQ(Dump(Dir.filePath("cleared.csv")), QByteArray());
@@ -174,12 +175,12 @@ TEST_F(PacketsPage, DumpReplacesAnExistingFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(300, 'x'));
     old.close();
-    Log(2, {0x07, 0, 0, 0, 0});
+    Log(TLinkStatus::BadChecksum, {0x07, 0, 0, 0, 0});
     EXPECT_EQ(Dump(path), QByteArray(" 0x07,,,,\r\n"));
 }
 
 TEST_F(PacketsPage, CancelledDumpWritesNothing) {
-    Log(1, {0x04, 0, 0, 0, 0x04});
+    Log(TLinkStatus::Packet, {0x04, 0, 0, 0, 0x04});
     Window.Dialogs.SaveAnswer.clear();
     Click(Form().DumpBtn);
     EXPECT_EQ(Window.Dialogs.SaveTitles, QStringList{"Save As"});
@@ -188,8 +189,8 @@ TEST_F(PacketsPage, CancelledDumpWritesNothing) {
 }
 
 TEST_F(PacketsPage, UnwritableDumpTargetReportsTheReasonAndChangesNothing) {
-    Log(1, {0x41, 0x42, 0x43, 0x44, 0x04});
-    Log(2, {0x55, 0, 0, 0, 0});
+    Log(TLinkStatus::Packet, {0x41, 0x42, 0x43, 0x44, 0x04});
+    Log(TLinkStatus::BadChecksum, {0x55, 0, 0, 0, 0});
     ASSERT_TRUE(QDir(Dir.path()).mkdir("folder"));
     QFile plain(Dir.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

@@ -34,7 +34,7 @@ protected:
 
     // The statuses of the windows the link hands on while `stream` arrives, once `count` of
     // them have been seen.
-    std::vector<int> Statuses(const Bytes& stream, size_t count) {
+    std::vector<TLinkStatus> Statuses(const Bytes& stream, size_t count) {
         Seen.clear();
         Link.Peer.Write(stream);
         WaitUntil([&] { return Seen.size() >= count; }, Patience);
@@ -45,7 +45,7 @@ protected:
     }
 
     TGreetedLink Link;
-    std::vector<int> Seen;
+    std::vector<TLinkStatus> Seen;
 };
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -66,15 +66,16 @@ const Bytes Version = {0x09, 0x76, 0x01, 0x04, 0x7A};
 TEST_F(Reception, TheBytesInPacketLabelShowsTheCountTheLastMoveLeft) {
     Link.Peer.Write({0x04, 0x00, 0x00});
     EXPECT_TRUE(WaitUntil([&] { return Form().BytesInPacketLabel->text() == "3"; }, Patience));
-    EXPECT_EQ(Statuses({0x00, 0x04}, 1), std::vector<int>{1});
+    EXPECT_EQ(Statuses({0x00, 0x04}, 1), std::vector{TLinkStatus::Packet});
     EXPECT_TRUE(WaitUntil([&] { return Form().BytesInPacketLabel->text() == "5"; }, Patience));
-    EXPECT_EQ(Statuses(Concat({{0x55}, Version}), 2), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Statuses(Concat({{0x55}, Version}), 2),
+              (std::vector{TLinkStatus::BadChecksum, TLinkStatus::Packet}));
     EXPECT_TRUE(WaitUntil([&] { return Shows(Form().RxCommandEdit, Version[0]); }, Patience));
     EXPECT_EQ(Form().BytesInPacketLabel->text(), "5") << "the count as the last byte came";
 }
 
 TEST_F(Reception, AGoodPacketFillsTheReceivedPacketBoxesAtTheNextFrame) {
-    ASSERT_EQ(Statuses(Version, 1), std::vector<int>{1});
+    ASSERT_EQ(Statuses(Version, 1), std::vector{TLinkStatus::Packet});
     const QLineEdit* boxes[] = {Form().RxCommandEdit, Form().RxParameter1Edit,
                                 Form().RxParameter2Edit, Form().RxParameter3Edit,
                                 Form().RxChecksumEdit};

@@ -106,8 +106,8 @@ QStringList LogRows(Form& f) {
 
 void LogPackets(Form& f) {
     f.ReceiveEnableCheckBox->setChecked(true);
-    f.Receive(Packet{0x09, 'v', 1, 4, 0x7A}, 2, 1);
-    f.Receive(Packet{0x55, 1, 2, 3, 0}, 2, 2);
+    f.Receive(Packet{0x09, 'v', 1, 4, 0x7A}, TStationPage::Packets, TLinkStatus::Packet);
+    f.Receive(Packet{0x55, 1, 2, 3, 0}, TStationPage::Packets, TLinkStatus::BadChecksum);
     ASSERT_TRUE(WaitUntil([&] { return f.PacketList->model()->rowCount() == 2; }));
 }
 

@@ -12,6 +12,23 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
+namespace {
+
+// The page whose handlers take the packets while the tab at `index` shows: the one place where
+// the window's tabs meet the station's pages.
+TStationPage PageOfTab(const TFrameWidgets& frame, int index) {
+    const QWidget* tab = frame.PageControl->widget(index);
+    if (tab == frame.CommsTab) {
+        return TStationPage::Comms;
+    }
+    if (tab == frame.PacketsTab) {
+        return TStationPage::Packets;
+    }
+    return TStationPage::Control;
+}
+
+}  // namespace
+
 TLinkLook::TLinkLook(const TFormContext& context) : C(context) {
     TLinkSupervisor& supervisor = C.Station.Supervisor;
     connect(&supervisor, &TLinkSupervisor::PortNameShown, this, &TLinkLook::ShowPortName);
@@ -20,8 +37,8 @@ TLinkLook::TLinkLook(const TFormContext& context) : C(context) {
     connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
     connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
     QTabWidget* pages = C.W.Frame.PageControl;
-    connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
-        C.Station.Supervisor.SetActivePage(page);
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        C.Station.Supervisor.SetActivePage(PageOfTab(C.W.Frame, index));
         PageControlChange();
     });
 }

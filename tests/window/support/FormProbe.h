@@ -78,7 +78,8 @@ struct TFormProbe : TFrameWidgets,
     }
 
     // Hands `packet` to the handlers of `page` as the link does with a window of `status`.
-    void Receive(const Packet& packet, int page = 0, int status = 1) {
+    void Receive(const Packet& packet, TStationPage page = TStationPage::Control,
+                 TLinkStatus status = TLinkStatus::Packet) {
         Station.DispatchPacket(status, packet, page);
     }
 

@@ -51,7 +51,7 @@ std::vector<Packet> TRoverLink::Sent() {
     return packets;
 }
 
-void TRoverLink::Receive(const Packet& packet, int page) {
+void TRoverLink::Receive(const Packet& packet, TStationPage page) {
     Window->Receive(packet, page);
 }
 

@@ -25,7 +25,7 @@ struct TRoverLink {
 
     // Puts a packet into the receive window as a good one and dispatches it for `page`, as
     // the link timer does with each packet it receives.
-    void Receive(const Packet& packet, int page = 0);
+    void Receive(const Packet& packet, TStationPage page = TStationPage::Control);
 
     TFormProbe& Form() { return *Window; }
 
