@@ -1,5 +1,6 @@
 #include "files/WholeFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& reason) {
@@ -25,6 +26,28 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString& reaso
     if (!file.commit()) {
         reason = file.errorString();
         return false;
+    }
+    return true;
+}
+
+bool ReadFileStart(const QString& path, qint64 limit, QByteArray& bytes, QString& reason) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    // A pipe or a device gives what it has at each read; the file ends at the first empty one.
+    bytes.clear();
+    while (bytes.size() < limit) {
+        const QByteArray more = file.read(limit - bytes.size());
+        if (more.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                reason = file.errorString();
+                return false;
+            }
+            break;
+        }
+        bytes += more;
     }
     return true;
 }

@@ -13,7 +13,12 @@
 // '=', with a mirror name of CoefficientTable (b0 ... r22, as written, case included). All
 // nineteen must be present, each once, in any order. Each value passes the dialogs' own check
 // (CheckCoefficientText), so 65535 loads as -1 and a zero r0 or a phase shift outside -180 to
-// 180 is refused, even though a set saved from read-back mirrors can hold one.
+// 180 is refused, even though a set saved from read-back mirrors can hold one. A message names
+// a coefficient by its name in the file ("The r22 coefficient", not the dialog's "r2").
+//
+// A set is a few hundred bytes: a line longer than MaxCoefficientLine and a file longer than
+// MaxCoefficientSetBytes are refused, naming the line, so that an endless file (/dev/zero) is
+// read no further than that.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +27,9 @@
 #include <string_view>
 
 #include "rover/CoefficientTable.h"
+
+inline constexpr size_t MaxCoefficientLine = 256;  // bytes of a line, its line end not counted
+inline constexpr size_t MaxCoefficientSetBytes = 64 * 1024;
 
 // The nineteen coefficients in the order of CoefficientTable.
 using TCoefficientValues = std::array<int16_t, CoefficientCount>;
@@ -35,11 +43,15 @@ struct TCoefficientSetRead {
     std::string Error;
 };
 
-// Reads a set file's text. Faults are reported in line order, then the missing names in table
-// order; the first one found is the message, in the dialogs' style:
+// Reads a set file's text: the file's first MaxCoefficientSetBytes + 1 bytes or fewer, so that
+// a longer file is seen to be too long. Faults are reported in line order, then the missing
+// names in table order; the first one found is the message, in the dialogs' style, quoting what
+// was found (QuotedBytes):
 // - a bad value: "Line 7: " followed by the dialog's message for that coefficient;
-// - "Line 3: The line is not of the form name = value.";
-// - "Line 3: There is no coefficient named x9.";
+// - "Line 3: The line "b0 4" is not of the form name = value.";
+// - "Line 3: There is no coefficient named "x9".";
 // - "Line 9: The b0 coefficient was already given on line 2.";
+// - "Line 4: The line is longer than 256 bytes.";
+// - "Line 812: The file goes on beyond 65536 bytes; a coefficient set is far shorter.";
 // - "The b1 coefficient is missing.".
 TCoefficientSetRead ReadCoefficientSet(std::string_view text);

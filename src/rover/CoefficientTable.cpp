@@ -71,26 +71,30 @@ std::optional<int> FindCoefficientByRead(uint8_t command, uint8_t parameter1) {
     return std::nullopt;
 }
 
-TCoefficientCheck CheckCoefficientText(const TCoefficientRow& row, std::string_view text) {
+TCoefficientCheck CheckCoefficientText(const TCoefficientRow& row, std::string_view text,
+                                       TCoefficientNaming naming) {
+    const std::string subject = naming == TCoefficientNaming::Mirror
+                                    ? std::string("The ") + row.Mirror + " coefficient"
+                                : row.Range == TCoefficientRange::PhaseShift
+                                    ? std::string("The phase shift")
+                                    : std::string("The ") + row.MessageName + " coefficient";
     const std::optional<int32_t> typed = ParseWholeNumber(text);
     if (row.Range == TCoefficientRange::PhaseShift) {
         const int32_t value = typed.value_or(PhaseShiftDefault);
         if (value >= 181 || value < -180) {
-            return {std::nullopt,
-                    "The phase shift has either:\n- an incorrect format, or\n- is out of range "
-                    "(-180 to +180)."};
+            return {std::nullopt, subject +
+                                      " has either:\n- an incorrect format, or\n- is out of "
+                                      "range (-180 to +180)."};
         }
         return {static_cast<int16_t>(value), {}};
     }
     const int32_t value = typed.value_or(CoefficientDefault);
     if (value >= 65536 || value < -65536) {
-        return {std::nullopt, std::string("The ") + row.MessageName +
-                                  " coefficient has either:\n- an incorrect format, or\n- is too "
-                                  "large."};
+        return {std::nullopt, subject + " has either:\n- an incorrect format, or\n- is too large."};
     }
     const auto low16 = static_cast<uint16_t>(value & 0xFFFF);
     if (row.Range == TCoefficientRange::Divisor && low16 == 0) {
-        return {std::nullopt, "The r0 coefficient is zero."};
+        return {std::nullopt, subject + " is zero."};
     }
     return {static_cast<int16_t>(low16), {}};
 }

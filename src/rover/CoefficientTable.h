@@ -54,4 +54,8 @@ struct TCoefficientCheck {
     std::optional<int16_t> Value;
     std::string Error;
 };
-TCoefficientCheck CheckCoefficientText(const TCoefficientRow& row, std::string_view text);
+// How a message names the coefficient: as its dialog does ("The r0 coefficient", "The phase
+// shift"), or by the mirror's own name, as a set file writes it ("The r20 coefficient").
+enum class TCoefficientNaming { Dialog, Mirror };
+TCoefficientCheck CheckCoefficientText(const TCoefficientRow& row, std::string_view text,
+                                       TCoefficientNaming naming = TCoefficientNaming::Dialog);

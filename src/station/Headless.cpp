@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/QuotedText.h"
+#include "files/WholeFile.h"
 #include "graph/ImageSurface.h"
 #include "link/MemoryPort.h"
 #include "recording/SessionPlayer.h"
@@ -165,15 +166,17 @@ bool OpenPort(TGroundStation& station, const THeadlessOptions& options) {
 
 // Uploads a coefficient set and reads every coefficient back.
 int UploadCoefficients(const THeadlessOptions& options) {
-    QFile file(options.CoefficientFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Say(QStringLiteral("cannot read %1: %2").arg(options.CoefficientFile, file.errorString()));
+    const QString fileName = QuotedText(options.CoefficientFile);
+    QByteArray bytes;
+    QString reason;
+    if (!ReadFileStart(options.CoefficientFile, MaxCoefficientSetBytes + 1, bytes, reason)) {
+        Say(QStringLiteral("cannot read %1: %2").arg(fileName, reason));
         return 1;
     }
-    const TCoefficientSetRead set = ReadCoefficientSet(file.readAll().toStdString());
+    const TCoefficientSetRead set =
+        ReadCoefficientSet(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!set.Values) {
-        Say(QStringLiteral("%1: %2").arg(options.CoefficientFile,
-                                         QString::fromStdString(set.Error)));
+        Say(QStringLiteral("%1: %2").arg(fileName, QString::fromStdString(set.Error)));
         return 1;
     }
     TUnseenCharts charts;
@@ -213,7 +216,7 @@ int UploadCoefficients(const THeadlessOptions& options) {
     }
     Say(QStringLiteral("%1 coefficients uploaded from %2; every read-back matches")
             .arg(CoefficientCount)
-            .arg(options.CoefficientFile));
+            .arg(fileName));
     return 0;
 }
 

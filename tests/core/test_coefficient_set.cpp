@@ -10,13 +10,15 @@
 #include "rover/CoefficientSet.h"
 
 namespace {
-const std::string B0Message =
-    "The b0 coefficient has either:\n- an incorrect format, or\n- is too large.";
-const std::string R1Message =
-    "The r1 coefficient has either:\n- an incorrect format, or\n- is too large.";
+// A set file's messages name the coefficient as the file does.
+std::string FormatMessage(const char* name) {
+    return std::string("The ") + name +
+           " coefficient has either:\n- an incorrect format, or\n- is too large.";
+}
+const std::string B0Message = FormatMessage("b0");
 const std::string PhaseMessage =
-    "The phase shift has either:\n- an incorrect format, or\n- is out of range (-180 to +180).";
-const std::string ZeroR0Message = "The r0 coefficient is zero.";
+    "The phi coefficient has either:\n- an incorrect format, or\n- is out of range (-180 to "
+    "+180).";
 
 // b0 b1 a1 d0 d1 c1 f0 f1 e1 h0 h1 g1 phi r10 r11 r12 r20 r21 r22
 const TCoefficientValues Tuned = {4660, -1,    -32768, 32767, 0,      1,     -2, 100, -100, 256,
@@ -125,18 +127,22 @@ TEST(CoefficientSet, NamesTheLineAndTheRuleOfTheFirstFault) {
         {2, "b0 = 0x10", "Line 2: " + B0Message},
         {2, "b0 = 1 = 2", "Line 2: " + B0Message},
         {2, "b0 = 12 x  # a note", "Line 2: " + B0Message},
-        {19, "r21 = 99999", "Line 19: " + R1Message},
-        {15, "r10 = 0", "Line 15: " + ZeroR0Message},
-        {18, "r20 = -65536", "Line 18: " + ZeroR0Message},
+        // Named as the file names them, not as their dialogs do ("r1", "r0"): the message
+        // once said "The r2 coefficient" for r22.
+        {19, "r21 = 99999", "Line 19: " + FormatMessage("r21")},
+        {20, "r22 = 99999", "Line 20: " + FormatMessage("r22")},
+        {15, "r10 = 0", "Line 15: The r10 coefficient is zero."},
+        {18, "r20 = -65536", "Line 18: The r20 coefficient is zero."},
         {14, "phi = 181", "Line 14: " + PhaseMessage},
         {14, "phi = -181", "Line 14: " + PhaseMessage},
         {14, "phi = 4660", "Line 14: " + PhaseMessage},
-        {2, "b0 4660", "Line 2: The line is not of the form name = value."},
-        {2, "= 4660", "Line 2: The line is not of the form name = value."},
-        {2, "x9 = 1", "Line 2: There is no coefficient named x9."},
-        {2, "B0 = 1", "Line 2: There is no coefficient named B0."},
-        {15, "r0 = 1", "Line 15: There is no coefficient named r0."},
-        {2, "b 0 = 1", "Line 2: There is no coefficient named b 0."},
+        {2, "b0 4660", "Line 2: The line \"b0 4660\" is not of the form name = value."},
+        {2, "= 4660", "Line 2: The line \"= 4660\" is not of the form name = value."},
+        {2, "x9 = 1", "Line 2: There is no coefficient named \"x9\"."},
+        {2, "B0 = 1", "Line 2: There is no coefficient named \"B0\"."},
+        {15, "r0 = 1", "Line 15: There is no coefficient named \"r0\"."},
+        {2, "b 0 = 1", "Line 2: There is no coefficient named \"b 0\"."},
+        {2, "\x1b[2Jb0\x7f = 1", "Line 2: There is no coefficient named \"\\x1b[2Jb0\\x7f\"."},
         {3, "b0 = 4660", "Line 3: The b0 coefficient was already given on line 2."},
         {20, " r12=1 ", "Line 20: The r12 coefficient was already given on line 17."},
         {3, "", "The b1 coefficient is missing."},
@@ -178,8 +184,43 @@ TEST(CoefficientSet, RefusesASavedSetThatTheDialogsWouldRefuse) {
     // (as the window's initial all-zero mirrors do) or a phase shift out of range; loading it
     // applies the dialogs' checks all the same.
     const TCoefficientValues zeros{};
-    EXPECT_EQ(ReadCoefficientSet(CoefficientSetText(zeros)).Error, "Line 15: " + ZeroR0Message);
+    EXPECT_EQ(ReadCoefficientSet(CoefficientSetText(zeros)).Error,
+              "Line 15: The r10 coefficient is zero.");
     TCoefficientValues wideShift = Tuned;
     wideShift[12] = 1000;
     EXPECT_EQ(ReadCoefficientSet(CoefficientSetText(wideShift)).Error, "Line 14: " + PhaseMessage);
+}
+
+// An endless file (/dev/zero) once grew the program's memory until it aborted: a line and a
+// file are bounded, and what lies beyond is refused by its line's number.
+TEST(CoefficientSet, RefusesALineOrAFileBeyondItsBoundByTheLinesNumber) {
+    const std::string comment = "# " + std::string(MaxCoefficientLine - 2, 'c');
+    const std::string set = CoefficientSetText(Tuned);
+    std::string longFile = set;
+    int lines = 20;
+    while (longFile.size() <= MaxCoefficientSetBytes) {
+        longFile += comment + "\r\n";
+        ++lines;
+    }
+    struct TCase {
+        const char* What;
+        std::string Text;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"the longest line", comment + "\r\n" + set, ""},
+        {"a byte more", "x" + comment + "\n" + set, "Line 1: The line is longer than 256 bytes."},
+        {"zeros without a line feed", std::string(MaxCoefficientSetBytes + 1, '\0'),
+         "Line 1: The line is longer than 256 bytes."},
+        {"the largest file", longFile.substr(0, MaxCoefficientSetBytes), ""},
+        {"a byte more", longFile.substr(0, MaxCoefficientSetBytes + 1),
+         "Line " + std::to_string(lines) +
+             ": The file goes on beyond 65536 bytes; a coefficient set is far shorter."},
+        {"a name with a NUL", set + std::string("b\0 = 1\n", 7),
+         "Line 21: There is no coefficient named \"b\\0\"."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(ReadCoefficientSet(c.Text).Error, c.Message);
+    }
 }

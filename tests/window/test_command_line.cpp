@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -64,6 +66,31 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
         } else {
             EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An endless coefficient set (/dev/zero) once grew the program until it aborted with
+// std::bad_alloc; a long one without a line feed was read whole before it was refused.
+TEST(CommandLine, AnEndlessOrOverlongCoefficientSetIsRefusedByItsLine) {
+    QTemporaryDir dir;
+    const QString noLineFeed = dir.filePath(QStringLiteral("one-line.txt"));
+    QFile file(noLineFeed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4 * 1024 * 1024, 'b'));
+    file.close();
+    for (const QString& set : {QStringLiteral("/dev/zero"), noLineFeed}) {
+        SCOPED_TRACE(set.toStdString());
+        const TRun run = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
+                                            QStringLiteral("/dev/dorvik-no-such-device"),
+                                            QStringLiteral("--upload-coefficients"), set});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, QStringLiteral("dorvik: \"%1\": Line 1: The line is longer than 256 "
+                                          "bytes.\n")
+                               .arg(set));
     }
 }
 

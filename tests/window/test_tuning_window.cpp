@@ -65,19 +65,64 @@ struct TuningWindow : ::testing::Test {
 };
 
 TEST_F(TuningWindow, SaveWritesTheNineteenValuesAsNameValueLines) {
-    ReadBack(0, 4660);
-    ReadBack(12, -180);
+    TCoefficientValues expected{};
+    for (int i = 0; i < CoefficientCount; ++i) {
+        expected[size_t(i)] = int16_t(i + 1);
+    }
+    expected[0] = 4660;
+    expected[12] = -180;
+    for (int i = 0; i < CoefficientCount; ++i) {
+        ReadBack(i, expected[size_t(i)]);
+    }
     Link.Window.Dialogs.SaveAnswer = File("set.txt");
     F.FileSaveCoefficients->trigger();
     QFile saved(File("set.txt"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
-    TCoefficientValues expected{};
-    expected[0] = 4660;
-    expected[12] = -180;
     EXPECT_EQ(text.toStdString(), CoefficientSetText(expected));
     EXPECT_TRUE(text.contains("b0 = 4660\r\n"));
     EXPECT_EQ(Link.Window.Dialogs.SaveTitles, QStringList{"Save Coefficients"});
+    EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
+}
+
+// A set saved before the rover's values were read once wrote nineteen zeros without a word,
+// a file that Load then refused.
+TEST_F(TuningWindow, SavingBeforeTheValuesAreReadSaysSoAndOffersToReadThem) {
+    ReadBack(0, 4660);
+    Link.Window.Dialogs.SaveAnswer = File("set.txt");
+    for (const bool read : {false, true}) {
+        Link.Window.Dialogs.Messages.clear();
+        Link.Window.Dialogs.OfferAnswer = read;
+        F.FileSaveCoefficients->trigger();
+        ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
+        EXPECT_EQ(Link.Window.Dialogs.Messages[0].Title, "Save Coefficients");
+        EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text.toStdString(),
+                  "These coefficients have not been read from the rover yet: b1, a1, d0, d1, c1, "
+                  "f0, f1, e1, h0, h1, g1, phi, r10, r11, r12, r20, r21, r22.\nRead them, then "
+                  "save.");
+        EXPECT_EQ(Link.Window.Dialogs.Offers.back(), "Read All Coefficients");
+        EXPECT_EQ(Link.Sent(), read ? EveryReadRequest() : std::vector<Packet>{});
+    }
+    EXPECT_TRUE(Link.Window.Dialogs.SaveTitles.isEmpty());
+    EXPECT_FALSE(QFile::exists(File("set.txt")));
+}
+
+TEST_F(TuningWindow, ASetThatLoadWouldRefuseIsSavedOnlyWhenTheOperatorSaysSo) {
+    for (int i = 0; i < CoefficientCount; ++i) {
+        ReadBack(i, 0);  // a zero r0, which Load refuses
+    }
+    Link.Window.Dialogs.SaveAnswer = File("zeros.txt");
+    for (const bool save : {false, true}) {
+        Link.Window.Dialogs.Messages.clear();
+        Link.Window.Dialogs.OfferAnswer = save;
+        F.FileSaveCoefficients->trigger();
+        ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
+        EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text.toStdString(),
+                  "Load Coefficients will refuse this set as it is:\nLine 15: The r10 "
+                  "coefficient is zero.\nSave it all the same?");
+        EXPECT_EQ(Link.Window.Dialogs.Offers.back(), "Save");
+        EXPECT_EQ(QFile::exists(File("zeros.txt")), save);
+    }
 }
 
 TEST_F(TuningWindow, LoadUploadsDialogByDialogThenAsksForEveryValue) {
@@ -106,6 +151,16 @@ TEST_F(TuningWindow, ABadSetNamesTheLineAndTheRuleAndSendsNothing) {
     EXPECT_EQ(Link.Window.Dialogs.Messages[0].Title, "Error");
     EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text,
               "Line 2: The b1 coefficient has either:\n- an incorrect format, or\n- is too large.");
+    EXPECT_EQ(Link.Sent(), std::vector<Packet>{});
+}
+
+// An endless file once grew the program until it aborted: the set is read no further than
+// its bound, and its first line is refused.
+TEST_F(TuningWindow, AnEndlessSetIsRefusedByItsFirstLineAndSendsNothing) {
+    Link.Window.Dialogs.OpenAnswer = QStringLiteral("/dev/zero");
+    F.FileLoadCoefficients->trigger();
+    ASSERT_EQ(Link.Window.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Link.Window.Dialogs.Messages[0].Text, "Line 1: The line is longer than 256 bytes.");
     EXPECT_EQ(Link.Sent(), std::vector<Packet>{});
 }
 

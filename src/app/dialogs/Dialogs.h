@@ -15,6 +15,10 @@ public:
     virtual ~TDialogs() = default;
     // A modal message box with one OK button.
     virtual void ShowMessage(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A modal message box offering `action` (a button of that caption) and Cancel. True when the
+    // operator chooses the action.
+    virtual bool Offer(QWidget* parent, const QString& title, const QString& text,
+                       const QString& action) = 0;
     // Runs the save dialog (asking before overwriting). False when the operator cancels.
     virtual bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) = 0;
     // Runs a dialog that picks an existing file to read. False when the operator cancels.

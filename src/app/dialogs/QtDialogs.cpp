@@ -5,10 +5,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 void TQtDialogs::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool TQtDialogs::Offer(QWidget* parent, const QString& title, const QString& text,
+                       const QString& action) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Cancel, parent);
+    const QPushButton* const chosen = box.addButton(action, QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == chosen;
 }
 
 namespace {

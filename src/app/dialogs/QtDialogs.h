@@ -6,6 +6,8 @@
 class TQtDialogs : public TDialogs {
 public:
     void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
+    bool Offer(QWidget* parent, const QString& title, const QString& text,
+               const QString& action) override;
     bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) override;
     bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) override;
     void ShowModal(QDialog& dialog) override;

@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <array>
 
 #include "app/dialogs/Dialogs.h"
 #include "app/window/FormWidgets.h"
+#include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "rover/CoefficientSet.h"
 #include "station/GroundStation.h"
@@ -59,22 +59,52 @@ void TCoefficientSetHandlers::Unmark(QLineEdit* edit) {
     edit->setToolTip({});
 }
 
+// A set holds what was read from the rover (or typed since): before every value has been read
+// there is no set to save, and a set that Load would refuse is saved only when the operator
+// says so.
 void TCoefficientSetHandlers::FileSaveCoefficientsClick() {
-    SetDialog.Title = QStringLiteral("Save Coefficients");
+    const QString title = QStringLiteral("Save Coefficients");
+    QStringList unread;
+    TCoefficientValues values;
+    for (int i = 0; i < CoefficientCount; ++i) {
+        if (!C.Station.Rover.RoverValue(i)) {
+            unread << QString::fromLatin1(CoefficientTable[size_t(i)].Mirror);
+        }
+        values[size_t(i)] = C.Station.Rover.Coefficient(i);
+    }
+    if (!unread.isEmpty()) {
+        const QString which =
+            unread.size() == CoefficientCount
+                ? QStringLiteral("The coefficients have not been read from the rover yet.")
+                : QStringLiteral("These coefficients have not been read from the rover yet: %1.")
+                      .arg(unread.join(QStringLiteral(", ")));
+        if (C.Dialogs.Offer(C.Window, title, which + QStringLiteral("\nRead them, then save."),
+                            QStringLiteral("Read All Coefficients"))) {
+            FileReadAllCoefficientsClick();
+        }
+        return;
+    }
+    const std::string text = CoefficientSetText(values);
+    const TCoefficientSetRead check = ReadCoefficientSet(text);
+    if (!check.Values &&
+        !C.Dialogs.Offer(C.Window, title,
+                         QStringLiteral("Load Coefficients will refuse this set as it is:\n%1\n"
+                                        "Save it all the same?")
+                             .arg(QString::fromStdString(check.Error)),
+                         QStringLiteral("Save"))) {
+        return;
+    }
+    SetDialog.Title = title;
     SetDialog.FileName.clear();
     if (!C.Dialogs.ExecuteSave(C.Window, SetDialog)) {
         return;
     }
-    TCoefficientValues values;
-    for (int i = 0; i < CoefficientCount; ++i) {
-        values[size_t(i)] = C.Station.Rover.Coefficient(i);
-    }
     QString reason;
-    if (!WriteWholeFile(SetDialog.FileName, QByteArray::fromStdString(CoefficientSetText(values)),
-                        reason)) {
-        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
-                              QStringLiteral("Cannot write %1: %2")
-                                  .arg(QDir::toNativeSeparators(SetDialog.FileName), reason));
+    if (!WriteWholeFile(SetDialog.FileName, QByteArray::fromStdString(text), reason)) {
+        C.Dialogs.ShowMessage(
+            C.Window, QStringLiteral("Error"),
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QuotedText(QDir::toNativeSeparators(SetDialog.FileName)), reason));
     }
 }
 
@@ -86,15 +116,17 @@ void TCoefficientSetHandlers::FileLoadCoefficientsClick() {
     if (!C.Dialogs.ExecuteOpen(C.Window, SetDialog)) {
         return;
     }
-    QFile file(SetDialog.FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString reason;
+    if (!ReadFileStart(SetDialog.FileName, MaxCoefficientSetBytes + 1, bytes, reason)) {
         C.Dialogs.ShowMessage(
             C.Window, QStringLiteral("Error"),
             QStringLiteral("Cannot read %1: %2")
-                .arg(QDir::toNativeSeparators(SetDialog.FileName), file.errorString()));
+                .arg(QuotedText(QDir::toNativeSeparators(SetDialog.FileName)), reason));
         return;
     }
-    const TCoefficientSetRead set = ReadCoefficientSet(file.readAll().toStdString());
+    const TCoefficientSetRead set =
+        ReadCoefficientSet(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!set.Values) {
         C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), QString::fromStdString(set.Error));
         return;

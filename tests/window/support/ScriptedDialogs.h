@@ -21,6 +21,12 @@ public:
             OnMessage();
         }
     }
+    bool Offer(QWidget* parent, const QString& title, const QString& text,
+               const QString& action) override {
+        ShowMessage(parent, title, text);
+        Offers.append(action);
+        return OfferAnswer;
+    }
     bool ExecuteSave(QWidget*, TSaveDialog& dialog) override {
         SaveTitles.append(dialog.Title);
         if (SaveAnswer.isEmpty()) {
@@ -44,6 +50,8 @@ public:
 
     std::vector<Message> Messages;
     std::function<void()> OnMessage;  // runs inside the "modal" box, e.g. to close the window
+    QStringList Offers;               // the action each offer's box offered
+    bool OfferAnswer = false;         // the operator chooses the action offered; false: Cancel
     QString SaveAnswer;               // the file the operator picks; empty: cancel
     std::function<void()> OnSave;     // runs once the file is picked, before it is written
     QStringList SaveTitles;
