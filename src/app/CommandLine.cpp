@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/QuotedText.h"
+
 namespace {
 
 [[noreturn]] void Refuse(const QString& error) {
@@ -65,11 +67,17 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("file"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
                        replayOption, speedOption, headlessOption, secondsOption, uploadOption});
+    // What the operator typed is quoted (QuotedText): a control character in an argument does
+    // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
-        Refuse(parser.errorText());
+        const QStringList unknown = parser.unknownOptionNames();
+        Refuse(unknown.isEmpty()
+                   ? parser.errorText()
+                   : QStringLiteral("Unknown option %1.").arg(QuotedText(unknown[0])));
     }
     if (!parser.positionalArguments().isEmpty()) {
-        Refuse(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments()[0]));
+        Refuse(QStringLiteral("Unexpected argument %1.")
+                   .arg(QuotedText(parser.positionalArguments()[0])));
     }
     if (parser.isSet(QStringLiteral("help"))) {
         parser.showHelp(0);

@@ -25,8 +25,10 @@
 
 namespace {
 
+// Written whole: a NUL in the line does not end it.
 void Say(const QString& line) {
-    std::fprintf(stderr, "dorvik: %s\n", qPrintable(line));
+    const QByteArray text = QStringLiteral("dorvik: %1\n").arg(line).toLocal8Bit();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
 }
 
@@ -99,7 +101,7 @@ int ConvertSession(const THeadlessOptions& options) {
     std::chrono::microseconds recordedAt{0};
     TTelemetryRecording telemetry(station.Rover);
     if (!telemetry.Start(options.TelemetryFile, error, [&recordedAt] { return recordedAt; })) {
-        Say(QStringLiteral("cannot write %1: %2").arg(options.TelemetryFile, error));
+        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), error));
         return 1;
     }
     QObject::connect(&telemetry, &TTelemetryRecording::Stopped, [](const QString& message) {
@@ -129,7 +131,7 @@ int ConvertSession(const THeadlessOptions& options) {
     telemetry.Stop();
     Say(QStringLiteral("%1 telemetry rows from %2 in %3")
             .arg(telemetry.Rows())
-            .arg(options.ReplayFile, options.TelemetryFile));
+            .arg(QuotedText(options.ReplayFile), QuotedText(options.TelemetryFile)));
     return code;
 }
 
@@ -231,12 +233,12 @@ int RunLive(const THeadlessOptions& options) {
     QString reason;
     TSessionRecording session(station.Link);
     if (!options.SessionFile.isEmpty() && !session.Start(options.SessionFile, reason)) {
-        Say(QStringLiteral("cannot write %1: %2").arg(options.SessionFile, reason));
+        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.SessionFile), reason));
         return 1;
     }
     TTelemetryRecording telemetry(station.Rover);
     if (!options.TelemetryFile.isEmpty() && !telemetry.Start(options.TelemetryFile, reason)) {
-        Say(QStringLiteral("cannot write %1: %2").arg(options.TelemetryFile, reason));
+        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), reason));
         return 1;
     }
     QObject::connect(&session, &TSessionRecording::Stopped, Say);

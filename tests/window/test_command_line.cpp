@@ -48,9 +48,18 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
         {{QStringLiteral("--version")}, 0, "\nLicense GPL-3.0-or-later\n", ""},
         {{QStringLiteral("--help")}, 0, "--port <name>", ""},
         {{QStringLiteral("-h")}, 0, "--simulate", ""},
-        {{QStringLiteral("--bogus")}, 1, "", "dorvik: Unknown option 'bogus'."},
+        {{QStringLiteral("--bogus")}, 1, "", "dorvik: Unknown option \"bogus\"."},
         {{QStringLiteral("--port")}, 1, "", "dorvik: Missing value after '--port'."},
-        {{QStringLiteral("stray")}, 1, "", "dorvik: Unexpected argument 'stray'."},
+        {{QStringLiteral("stray")}, 1, "", "dorvik: Unexpected argument \"stray\"."},
+        // An argument's control bytes once reached the terminal raw, and a long one whole.
+        {{QStringLiteral("--bo\x1b[2Jgus")}, 1, "", "dorvik: Unknown option \"bo\\x1b[2Jgus\"."},
+        {{QStringLiteral("st\rray\x07")}, 1, "", "dorvik: Unexpected argument \"st\\rray\\x07\"."},
+        {{QString(100000, QLatin1Char('a'))},
+         1,
+         "",
+         "dorvik: Unexpected argument "
+         "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\"."
+         "\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
