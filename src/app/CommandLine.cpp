@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int MaxSeconds = 365 * 24 * 3600;
+
 [[noreturn]] void Refuse(const QString& error) {
     std::fprintf(stderr, "dorvik: %s\nTry 'dorvik --help' for more information.\n",
                  qPrintable(error));
@@ -114,8 +116,11 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     if (parser.isSet(secondsOption)) {
         bool number = false;
         commandLine.Seconds = parser.value(secondsOption).toDouble(&number);
-        if (!number || !(commandLine.Seconds > 0)) {
-            Refuse(QStringLiteral("--seconds needs a number above 0."));
+        // inf, nan and the like are numbers to toDouble, not times to stop at.
+        if (!number || !(commandLine.Seconds > 0) || !(commandLine.Seconds <= MaxSeconds)) {
+            Refuse(QStringLiteral("--seconds needs a number of seconds above 0, at most %1 "
+                                  "(a year).")
+                       .arg(MaxSeconds));
         }
         if (!commandLine.Headless) {
             Refuse(QStringLiteral("--seconds needs --headless."));

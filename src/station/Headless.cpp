@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -270,8 +272,25 @@ int RunLive(const THeadlessOptions& options) {
                 .arg(station.Link.Counts().BadWindows));
     });
     progress.start();
+    // A precise timer (a coarse one may fire 5 % early), armed again for what is left when it
+    // fires: its interval is an int of milliseconds, about 24 days at most.
+    const auto stopAt = std::chrono::nanoseconds(std::llround(options.Seconds * 1e9));
+    QTimer stop;
+    stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer);
+    const auto armStop = [&] {
+        const std::chrono::nanoseconds left =
+            stopAt - std::chrono::nanoseconds(running.nsecsElapsed());
+        if (left <= std::chrono::nanoseconds(0)) {
+            QCoreApplication::quit();
+            return;
+        }
+        stop.start(std::min(std::chrono::ceil<std::chrono::milliseconds>(left),
+                            std::chrono::milliseconds(std::chrono::hours(1))));
+    };
+    QObject::connect(&stop, &QTimer::timeout, armStop);
     if (options.Seconds > 0) {
-        QTimer::singleShot(int(options.Seconds * 1000), [] { QCoreApplication::quit(); });
+        armStop();
     }
 
     const TStopSignals stopSignals;
@@ -283,7 +302,7 @@ int RunLive(const THeadlessOptions& options) {
     telemetry.Stop();
     station.Release();
     Say(QStringLiteral("stopped after %1 s: %2 samples, %3 framing errors")
-            .arg(running.elapsed() / 1000)
+            .arg(double(running.elapsed()) / 1000, 0, 'f', 3)
             .arg(samples)
             .arg(station.Link.Counts().BadWindows));
     return 0;

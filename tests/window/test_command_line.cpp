@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "support/Pty.h"
 
 namespace {
 
@@ -101,6 +105,39 @@ TEST(CommandLine, AnEndlessOrOverlongCoefficientSetIsRefusedByItsLine) {
                                           "bytes.\n")
                                .arg(set));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --seconds once stopped a run early (a coarse timer may fire 5 % early: 4.8 s for 5), said
+// so in whole seconds, and took what no timer can time (inf, 1e300), so the run never ended.
+TEST(CommandLine, SecondsStopsTheRunAtTheTimeAskedAndRefusesWhatCannotBeTimed) {
+    for (const char* seconds : {"inf", "nan", "1e300", "31536001", "2147484000", "-1", "0", "x"}) {
+        SCOPED_TRACE(seconds);
+        const TRun run =
+            RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
+                               QStringLiteral("/dev/dorvik-no-such-device"),
+                               QStringLiteral("--seconds"), QString::fromLatin1(seconds)});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE(run.Err.startsWith(QStringLiteral(
+            "dorvik: --seconds needs a number of seconds above 0, at most 31536000 (a year).\n")))
+            << run.Err.toStdString();
+    }
+
+    const TPtyPeer rover;  // opens, and never answers
+    QElapsedTimer running;
+    running.start();
+    const TRun run = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
+                                        QString::fromStdString(rover.SlaveName()),
+                                        QStringLiteral("--seconds"), QStringLiteral("1.25")});
+    EXPECT_GE(running.elapsed(), 1250);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(QStringLiteral("stopped after ([0-9.]+) s")).match(run.Err);
+    ASSERT_TRUE(stopped.hasMatch()) << run.Err.toStdString();
+    EXPECT_GE(stopped.captured(1).toDouble(), 1.25) << run.Err.toStdString();
 }
 
 }  // namespace
