@@ -103,6 +103,11 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         (!commandLine.Headless || !commandLine.ReplayFile.isEmpty())) {
         Refuse(QStringLiteral("--upload-coefficients needs --headless and a port."));
     }
+    if (!commandLine.CoefficientFile.isEmpty() && !commandLine.TelemetryFile.isEmpty()) {
+        Refuse(
+            QStringLiteral("--upload-coefficients has no telemetry to record: --record FILE "
+                           "records the upload's session, --record-csv nothing."));
+    }
     if (parser.isSet(speedOption)) {
         bool number = false;
         commandLine.Speed = parser.value(speedOption).toDouble(&number);

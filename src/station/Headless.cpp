@@ -148,6 +148,18 @@ bool RunUntil(Condition done, int seconds) {
     return done();
 }
 
+// Records the session into `path` when one is named, saying so if the recording stops; false,
+// having said why, when the file cannot be written.
+bool StartSessionRecording(TSessionRecording& session, const QString& path) {
+    QString reason;
+    if (!path.isEmpty() && !session.Start(path, reason)) {
+        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(path), reason));
+        return false;
+    }
+    QObject::connect(&session, &TSessionRecording::Stopped, Say);
+    return true;
+}
+
 // Opens the first of the ports that opens; false, having said why, when none does.
 bool OpenPort(TGroundStation& station, const THeadlessOptions& options) {
     QObject::connect(&station.Port(), &TDevicePort::StatusShown, &station,
@@ -188,7 +200,9 @@ int UploadCoefficients(const THeadlessOptions& options) {
     stationOptions.Ports = options.Ports;
     stationOptions.Surfaces = charts.Surfaces();
     TGroundStation station(std::move(stationOptions));
-    if (!OpenPort(station, options)) {
+    // The upload's session, greeting included: what was sent and what the rover read back.
+    TSessionRecording session(station.Link);
+    if (!StartSessionRecording(session, options.SessionFile) || !OpenPort(station, options)) {
         return 1;
     }
     if (!RunUntil([&] { return station.Supervisor.RoverDetected(); }, 10)) {
@@ -203,6 +217,7 @@ int UploadCoefficients(const THeadlessOptions& options) {
     station.Rover.RequestAllCoefficients();
     RunUntil([&] { return std::ranges::all_of(readBack, [](auto v) { return v.has_value(); }); },
              5);
+    session.Stop();
     station.Release();
     for (int i = 0; i < CoefficientCount; ++i) {
         const char* name = CoefficientTable[size_t(i)].Mirror;
@@ -232,18 +247,16 @@ int RunLive(const THeadlessOptions& options) {
     TGroundStation station(std::move(stationOptions));
     station.Supervisor.SetActivePage(TStationPage::NoWindow);
 
-    QString reason;
     TSessionRecording session(station.Link);
-    if (!options.SessionFile.isEmpty() && !session.Start(options.SessionFile, reason)) {
-        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.SessionFile), reason));
+    if (!StartSessionRecording(session, options.SessionFile)) {
         return 1;
     }
+    QString reason;
     TTelemetryRecording telemetry(station.Rover);
     if (!options.TelemetryFile.isEmpty() && !telemetry.Start(options.TelemetryFile, reason)) {
         Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), reason));
         return 1;
     }
-    QObject::connect(&session, &TSessionRecording::Stopped, Say);
     QObject::connect(&telemetry, &TTelemetryRecording::Stopped, Say);
 
     if (!OpenPort(station, options)) {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "rover/CoefficientSet.h"
 #include "support/Pty.h"
 
 namespace {
@@ -138,6 +139,47 @@ TEST(CommandLine, SecondsStopsTheRunAtTheTimeAskedAndRefusesWhatCannotBeTimed) {
         QRegularExpression(QStringLiteral("stopped after ([0-9.]+) s")).match(run.Err);
     ASSERT_TRUE(stopped.hasMatch()) << run.Err.toStdString();
     EXPECT_GE(stopped.captured(1).toDouble(), 1.25) << run.Err.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// --record and --record-csv given with --upload-coefficients were accepted and recorded nothing.
+TEST(CommandLine, AnUploadRecordsItsSessionAndRefusesATelemetryRecording) {
+    QTemporaryDir dir;
+    TCoefficientValues values;
+    for (int i = 0; i < CoefficientCount; ++i) {
+        values[size_t(i)] = int16_t(i + 1);
+    }
+    values[0] = 100;  // b0: written as 20 01 64 00 45, read back as 20 0b 64 00 4f
+    const QString set = dir.filePath(QStringLiteral("set.txt"));
+    QFile file(set);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(CoefficientSetText(values)));
+    file.close();
+
+    const QString session = dir.filePath(QStringLiteral("upload.session"));
+    const TRun upload = RunWithoutDisplay(
+        {QStringLiteral("--headless"), QStringLiteral("--simulate"),
+         QStringLiteral("--upload-coefficients"), set, QStringLiteral("--record"), session});
+    EXPECT_EQ(upload.ExitCode, 0) << upload.Err.toStdString();
+    QFile recorded(session);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QByteArray text = recorded.readAll();
+    EXPECT_TRUE(text.startsWith("# dorvik session 1\n"));
+    EXPECT_TRUE(text.contains(" tx 20 01 64 00 45")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" rx 20 0b 64 00 4f")) << text.toStdString();
+
+    const TRun refused = RunWithoutDisplay(
+        {QStringLiteral("--headless"), QStringLiteral("--simulate"),
+         QStringLiteral("--upload-coefficients"), set, QStringLiteral("--record-csv"),
+         dir.filePath(QStringLiteral("upload.csv"))});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Err.startsWith(
+        QStringLiteral("dorvik: --upload-coefficients has no telemetry to record")))
+        << refused.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("upload.csv"))));
 }
 
 }  // namespace
