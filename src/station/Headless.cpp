@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
@@ -262,9 +263,22 @@ int RunLive(const THeadlessOptions& options) {
     if (!OpenPort(station, options)) {
         return 1;
     }
-    // Each time the rover answers a greeting the acquisition starts again.
+    // Each time the rover answers a greeting the acquisition starts again. The link's finding
+    // and losing are told once each time, however quickly the rover comes back.
+    bool found = false;
     QObject::connect(&station.Supervisor, &TLinkSupervisor::GreetingAnswered, &station,
-                     [&station] { station.Acquisition.Start(); });
+                     [&station, &found] {
+                         if (!std::exchange(found, true)) {
+                             Say(QStringLiteral("link found on %1")
+                                     .arg(QuotedText(station.Supervisor.CurrentPortName())));
+                         }
+                         station.Acquisition.Start();
+                     });
+    QObject::connect(&station.Supervisor, &TLinkSupervisor::DetectingShown, &station, [&found] {
+        if (std::exchange(found, false)) {
+            Say(QStringLiteral("link lost"));
+        }
+    });
 
     int64_t samples = 0;
     QObject::connect(

@@ -183,3 +183,39 @@ TEST(CommandLine, AnUploadRecordsItsSessionAndRefusesATelemetryRecording) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rover that dropped and came back left no line on standard error at all.
+TEST(CommandLine, AHeadlessRunTellsEachLossAndReturnOfTheLinkOnce) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("rover"));
+    QProcess rover;
+    rover.start(QStringLiteral(DORVIK_ROVER_SIM),
+                {QStringLiteral("--link"), link, QStringLiteral("--hangup-after"),
+                 QStringLiteral("1"), QStringLiteral("--hangup-for"), QStringLiteral("0.3")});
+    ASSERT_TRUE(rover.waitForReadyRead(10000)) << "the simulated rover prints its link";
+
+    const TRun run = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
+                                        link, QStringLiteral("--seconds"), QStringLiteral("3.7")});
+    rover.terminate();
+    rover.waitForFinished(10000);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QStringList told;
+    for (const QString& line : run.Err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("dorvik: link found")) ||
+            line == QStringLiteral("dorvik: link lost")) {
+            told << line.section(QLatin1Char(' '), 2, 2);
+        }
+    }
+    // Found, lost, found, lost, ...: every change once, nothing twice in a row.
+    ASSERT_GE(told.size(), 4) << run.Err.toStdString();
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i], i % 2 == 0 ? QStringLiteral("found") : QStringLiteral("lost"))
+            << run.Err.toStdString();
+    }
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("dorvik: link found on \"%1\"\n").arg(link)))
+        << run.Err.toStdString();
+}
+
+}  // namespace
