@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "files/QuotedText.h"
+#include "files/SameFile.h"
 
 namespace {
 
@@ -15,6 +16,33 @@ constexpr int MaxSeconds = 365 * 24 * 3600;
     std::fprintf(stderr, "dorvik: %s\nTry 'dorvik --help' for more information.\n",
                  qPrintable(error));
     std::exit(1);
+}
+
+// An output that is an input or another output of the run would overwrite it, or both would
+// overwrite each other: refused, whatever names lead to the one file.
+void RefuseSharedFiles(const TCommandLine& commandLine) {
+    struct TNamed {
+        const char* Option;
+        const QString& Path;
+        bool Written;
+    };
+    const TNamed files[] = {{"--replay", commandLine.ReplayFile, false},
+                            {"--upload-coefficients", commandLine.CoefficientFile, false},
+                            {"--record", commandLine.SessionFile, true},
+                            {"--record-csv", commandLine.TelemetryFile, true}};
+    for (const TNamed& written : files) {
+        for (const TNamed& other : files) {
+            if (&other == &written || !written.Written || written.Path.isEmpty() ||
+                other.Path.isEmpty() || (other.Written && &other < &written)) {
+                continue;
+            }
+            if (IsSameFile(written.Path, other.Path)) {
+                Refuse(QStringLiteral("%1 %2 is the file of %3 %4: choose another.")
+                           .arg(QLatin1String(written.Option), QuotedText(written.Path),
+                                QLatin1String(other.Option), QuotedText(other.Path)));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -135,5 +163,6 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         (commandLine.Simulate || !commandLine.Ports.isEmpty())) {
         Refuse(QStringLiteral("--replay plays a recorded session: no --port or --simulate."));
     }
+    RefuseSharedFiles(commandLine);
     return commandLine;
 }

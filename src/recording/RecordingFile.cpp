@@ -1,8 +1,11 @@
 #include "recording/RecordingFile.h"
 
+#include "files/FileLock.h"
+
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +21,14 @@ constexpr size_t InitialCapacity = 256 * 1024;
 bool IsRemoved(const QFile& file) {
     struct stat status {};
     return ::fstat(file.handle(), &status) == 0 && status.st_nlink == 0;
+}
+
+bool Emptied(QFile& file, QString& reason) {
+    if (!file.resize(0)) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -39,9 +50,18 @@ bool TRecordingFile::Open(const QString& path, std::string_view firstLine, QStri
     Close();
     File.setFileName(path);
     // Unbuffered: every write reaches the system here, so that its failure is seen at once
-    // with the system's reason.
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // with the system's reason. A file is emptied only once it is locked, so that one another
+    // program records into is left as it is (opened to read and write, as writing alone would
+    // empty it at once); a device or a pipe is neither locked nor emptied.
+    const QFileInfo existing(path);
+    const bool file = !existing.exists() || existing.isFile();
+    if (!File.open(QIODevice::Unbuffered |
+                   (file ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate))) {
         reason = File.errorString();
+        return false;
+    }
+    if (file && (!LockExclusively(File, reason) || !Emptied(File, reason))) {
+        File.close();
         return false;
     }
     FileLength = 0;

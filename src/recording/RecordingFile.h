@@ -33,8 +33,9 @@ public:
     TRecordingFile& operator=(const TRecordingFile&) = delete;
 
     // Creates `path`, or empties it, writes `firstLine` and a line feed to it at once and starts
-    // the time. False, with the system's reason in `reason` and nothing left open, when the
-    // file cannot be created or the first line cannot be written.
+    // the time; the file is locked for this recording until it is closed (LockExclusively).
+    // False, with the system's reason in `reason` and nothing left open, when the file cannot
+    // be created, is in use by another recording, or the first line cannot be written.
     bool Open(const QString& path, std::string_view firstLine, QString& reason);
     // True from a successful Open until Close or a refused write.
     bool IsOpen() const { return File.isOpen(); }

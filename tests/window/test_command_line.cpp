@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "rover/CoefficientSet.h"
 #include "support/Pty.h"
 
@@ -21,15 +23,20 @@ struct TRun {
     QString Err;
 };
 
-// Runs the program with `arguments` where no window system can be reached.
-TRun RunWithoutDisplay(const QStringList& arguments) {
+// Starts the program with `arguments` where no window system can be reached.
+void StartWithoutDisplay(QProcess& program, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(DORVIK_PROGRAM), arguments);
+}
+
+// Runs the program with `arguments` where no window system can be reached.
+TRun RunWithoutDisplay(const QStringList& arguments) {
+    QProcess program;
+    StartWithoutDisplay(program, arguments);
     EXPECT_TRUE(program.waitForFinished(30000)) << "the program did not end";
     TRun run;
     run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -216,6 +223,80 @@ TEST(CommandLine, AHeadlessRunTellsEachLossAndReturnOfTheLinkOnce) {
     }
     EXPECT_TRUE(run.Err.contains(QStringLiteral("dorvik: link found on \"%1\"\n").arg(link)))
         << run.Err.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray BytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// --record-csv naming the session being replayed (or a link to it) overwrote the session, and
+// --record F --record-csv F wrote a file that was neither.
+TEST(CommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefusedAndTouchesNothing) {
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const QByteArray session = "# dorvik session 1\n0.100000 rx 09 76 01 04 7a\n";
+    QFile file(at("run.session"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(session);
+    file.close();
+    ASSERT_TRUE(QFile::link(at("run.session"), at("soft.csv")));
+    ASSERT_EQ(::link(QFile::encodeName(at("run.session")).constData(),
+                     QFile::encodeName(at("hard.csv")).constData()),
+              0);
+    const QString replay = QStringLiteral("--replay"), csv = QStringLiteral("--record-csv"),
+                  record = QStringLiteral("--record"), headless = QStringLiteral("--headless"),
+                  port = QStringLiteral("--port"),
+                  noPort = QStringLiteral("/dev/dorvik-no-such-device");
+    const QStringList cases[] = {
+        {headless, replay, at("run.session"), csv, at("run.session")},
+        {headless, replay, at("run.session"), csv, at("soft.csv")},
+        {headless, replay, at("run.session"), csv, at("hard.csv")},
+        {replay, at("run.session"), csv, at("soft.csv")},
+        {headless, port, noPort, record, at("run.session"), csv, at("./soft.csv")},
+        {headless, port, noPort, record, at("new.session"), csv, dir.path() + "/./new.session"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TRun run = RunWithoutDisplay(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral(" is the file of "))) << run.Err.toStdString();
+        EXPECT_EQ(BytesOf(at("run.session")), session);
+        EXPECT_FALSE(QFile::exists(at("new.session")));
+    }
+}
+
+// Two programs recording into one file silently overwrote each other.
+TEST(CommandLine, ASecondProgramRecordingIntoAFileInUseIsRefusedAndLeavesItAlone) {
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("run.session"));
+    const TPtyPeer rover;
+    QProcess first;
+    StartWithoutDisplay(
+        first, {QStringLiteral("--headless"), QStringLiteral("--port"),
+                QString::fromStdString(rover.SlaveName()), QStringLiteral("--record"), session});
+    const QByteArray header = "# dorvik session 1\n";
+    const QByteArray greeting = " tx 04 00 00 00 04\n";  // written within a second
+    ASSERT_TRUE(WaitUntil([&] { return BytesOf(session).contains(greeting); }));
+
+    const TRun second = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
+                                           QStringLiteral("/dev/dorvik-no-such-device"),
+                                           QStringLiteral("--record"), session});
+    EXPECT_EQ(second.ExitCode, 1);
+    EXPECT_TRUE(second.Err.contains(
+        QStringLiteral("cannot write \"%1\": in use by another program").arg(session)))
+        << second.Err.toStdString();
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    const QByteArray kept = BytesOf(session);
+    EXPECT_TRUE(kept.startsWith(header));
+    EXPECT_TRUE(kept.contains(greeting)) << "what the first program recorded stays";
 }
 
 }  // namespace
