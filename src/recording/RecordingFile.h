@@ -41,6 +41,8 @@ public:
     bool IsOpen() const { return File.isOpen(); }
     // The time since Open by the clock.
     std::chrono::nanoseconds Elapsed() const { return Clock() - Start; }
+    // The clock's reading at Open.
+    std::chrono::nanoseconds Started() const { return Start; }
 
     // Room for one line of at most `maxBytes` bytes, line feed included, or nullptr when the
     // file is not open (or a write that made room was refused). The caller writes the line

@@ -12,6 +12,7 @@ bool TSessionRecording::Start(const QString& path, QString& reason) {
     }
     Stop();
     Writer = std::move(writer);
+    Origin = Writer->Started();
     TSessionWriter* recording = Writer.get();
     connect(&Link, &TPacketLink::BytesRead, recording,
             [recording](QByteArrayView bytes) { recording->Record(TSessionDirection::Rx, bytes); });

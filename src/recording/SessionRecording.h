@@ -21,6 +21,9 @@ public:
     // Writes what is gathered and closes the file.
     void Stop();
     bool IsRecording() const { return Writer && Writer->IsRecording(); }
+    // The time since the last Start, by the steady clock the lines are stamped with (also once
+    // the recording stopped): the time of a line recorded now.
+    std::chrono::nanoseconds Elapsed() const { return SteadyClock()() - Origin; }
 
 signals:
     // The file system refused a write and the recording stopped: "Recording stopped: ...".
@@ -29,4 +32,5 @@ signals:
 private:
     TPacketLink& Link;
     std::unique_ptr<TSessionWriter> Writer;
+    std::chrono::nanoseconds Origin{0};
 };

@@ -25,6 +25,8 @@ public:
     bool Open(const QString& path, QString& reason);
     // True from a successful Open until Close or a refused write stopped the recording.
     bool IsRecording() const { return File.IsOpen(); }
+    // The clock's reading at Open: the lines' time is the time since then.
+    std::chrono::nanoseconds Started() const { return File.Started(); }
     // Records one read (Rx) or write (Tx) of `bytes`, stamped now. Nothing when `bytes` is
     // empty or the recording is not running.
     void Record(TSessionDirection direction, QByteArrayView bytes);

@@ -23,6 +23,16 @@ bool TTelemetryRecording::Start(const QString& path, QString& reason, TTimeSourc
     return true;
 }
 
+bool TTelemetryRecording::StartBeside(const TSessionRecording& session, const QString& path,
+                                      QString& reason) {
+    if (!session.IsRecording()) {
+        return Start(path, reason);
+    }
+    return Start(path, reason, [&session] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(session.Elapsed());
+    });
+}
+
 void TTelemetryRecording::Stop() {
     if (Writer) {
         Writer->Close();

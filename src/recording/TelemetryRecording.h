@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "recording/SessionRecording.h"
 #include "recording/TelemetryCsv.h"
 #include "rover/RoverModel.h"
 
@@ -27,6 +28,10 @@ public:
     // system's reason in `reason`, when the file cannot be written; a recording already
     // running goes on.
     bool Start(const QString& path, QString& reason, TTimeSource time = {});
+    // Starts as Start does, but when `session` records, keeps its time, so that a row's time is
+    // that of the session line that brought its packet, give or take the packet's handling
+    // (the files of a run started together). `session` must outlive the recording.
+    bool StartBeside(const TSessionRecording& session, const QString& path, QString& reason);
     // Writes what is gathered and closes the file.
     void Stop();
     bool IsRecording() const { return Writer && Writer->IsRecording(); }

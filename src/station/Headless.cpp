@@ -254,7 +254,8 @@ int RunLive(const THeadlessOptions& options) {
     }
     QString reason;
     TTelemetryRecording telemetry(station.Rover);
-    if (!options.TelemetryFile.isEmpty() && !telemetry.Start(options.TelemetryFile, reason)) {
+    if (!options.TelemetryFile.isEmpty() &&
+        !telemetry.StartBeside(session, options.TelemetryFile, reason)) {
         Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), reason));
         return 1;
     }

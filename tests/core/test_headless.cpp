@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -103,7 +104,21 @@ TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     conversion.ReplayFile = live.SessionFile;
     conversion.TelemetryFile = File("replayed.csv");
     ASSERT_EQ(RunHeadless(conversion), 0);
-    EXPECT_EQ(WithoutTimes(Lines(conversion.TelemetryFile)), WithoutTimes(rows));
+    const QStringList replayed = Lines(conversion.TelemetryFile);
+    EXPECT_EQ(WithoutTimes(replayed), WithoutTimes(rows));
+
+    // The two files once started their clocks apart, so every converted time was off the live
+    // one by the same 0.2 to 1.8 ms. Started together, a live row is stamped when its packet is
+    // handled, just after the session line that brought it, which is the converted time.
+    ASSERT_EQ(replayed.size(), rows.size());
+    std::vector<double> late;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        late.push_back(rows[i].section(',', 0, 0).toDouble() -
+                       replayed[i].section(',', 0, 0).toDouble());
+    }
+    std::ranges::sort(late);
+    EXPECT_GE(late.front(), 0.0) << "no live row before its session line";
+    EXPECT_LT(late[late.size() / 2], 0.0005) << "half the rows within half a millisecond";
 }
 
 TEST(HeadlessStart, ARunThatCannotStartSaysWhyAndFails) {

@@ -30,7 +30,7 @@ void TRecordingHandlers::StartFromCommandLine(const QString& sessionFile,
         StartSession(sessionFile);
     }
     if (!telemetryFile.isEmpty()) {
-        StartTelemetry(telemetryFile);
+        StartTelemetry(telemetryFile, true);  // started together, the two files keep one time
     }
 }
 
@@ -67,9 +67,10 @@ void TRecordingHandlers::StartSession(const QString& path) {
     ShowState();
 }
 
-void TRecordingHandlers::StartTelemetry(const QString& path) {
+void TRecordingHandlers::StartTelemetry(const QString& path, bool besideSession) {
     QString reason;
-    if (!Telemetry.Start(path, reason)) {
+    if (!(besideSession ? Telemetry.StartBeside(Session, path, reason)
+                        : Telemetry.Start(path, reason))) {
         ShowError(QStringLiteral("Cannot record the telemetry in %1: %2")
                       .arg(QDir::toNativeSeparators(path), reason));
     }

@@ -27,7 +27,8 @@ public:
 
 private:
     void StartSession(const QString& path);
-    void StartTelemetry(const QString& path);
+    // Beside the session: with the session's time, when it records (TTelemetryRecording).
+    void StartTelemetry(const QString& path, bool besideSession = false);
     void ShowError(const QString& text);
     void ShowState();  // the Stop items are enabled while their recording runs
 
