@@ -85,6 +85,13 @@ TStepFigure SettlingSamples(std::span<const double> response, double finalValue,
     return Known(double(settledAt));
 }
 
+// Whether the samples jump by more than half the 16-bit range between neighbours: a wrap.
+bool Wraps(std::span<const double> samples) {
+    return std::adjacent_find(samples.begin(), samples.end(), [](double a, double b) {
+               return std::abs(b - a) > 32768;
+           }) != samples.end();
+}
+
 std::string GapText(TStepGap gap) {
     switch (gap) {
         case TStepGap::NoStep:
@@ -93,6 +100,8 @@ std::string GapText(TStepGap gap) {
             return "never reaches 90 %";
         case TStepGap::NotSettled:
             return "not settled";
+        case TStepGap::Wrapped:
+            return "wrapped";
     }
     return {};
 }
@@ -141,6 +150,10 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
         return {none, none, none, none, none};
     }
 
+    if (Wraps(actual.first(place->End))) {
+        const TStepFigure wrapped = Missing(TStepGap::Wrapped);
+        return {Known(step), wrapped, wrapped, wrapped, wrapped};
+    }
     const std::span<const double> response = actual.subspan(place->Start, length);
     const double actualStart = Mean(actual.first(place->Start));
     const double actualFinal = Mean(actual.subspan(tailStart, tail));

@@ -29,6 +29,9 @@
 //   half differs from that of its first half by more than half the band (a capture that ends
 //   during a slow approach would otherwise look settled around wherever it stopped).
 // - Error (steady-state): final reference - the actual's final value.
+// - Wrapped: the actual jumps by more than half the 16-bit range (32768) from one sample to
+//   the next, as a runaway's position does when it wraps past 32767 to -32768. Its means and
+//   levels then mean nothing, so rise, overshoot, settling and error are all "wrapped".
 // Times are whole numbers of samples times T, in milliseconds; Step and Error are in the
 // traces' own units (the rover's).
 
@@ -45,6 +48,7 @@ enum class TStepGap {
     NoStep,          // the reference does not step
     NeverReaches90,  // the actual never gets 90 % of the way to the final reference
     NotSettled,      // the actual is still outside the band, or drifting, in the last tenth
+    Wrapped,         // the actual wraps around its 16-bit range (a runaway), no level holds
 };
 
 // One figure: its value, or the reason there is none.
@@ -70,6 +74,6 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
 // The figures as display text, one per line, lines separated by '\n' and no break at the end:
 // "Step: 1000", "Rise: 12 ms", "Overshoot: 8.0 %", "Settling: 40 ms", "Error: -3". Step and
 // Error are rounded to whole units, times to at most six significant digits, the overshoot to
-// a tenth of a per cent. A missing figure reads "no step", "never reaches 90 %" or
-// "not settled" in place of its number.
+// a tenth of a per cent. A missing figure reads "no step", "never reaches 90 %",
+// "not settled" or "wrapped" in place of its number.
 std::string StepResponseText(const TStepResponse& response);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,7 @@ struct TFigure {
 constexpr TStepGap NoStep = TStepGap::NoStep;
 constexpr TStepGap Never90 = TStepGap::NeverReaches90;
 constexpr TStepGap NotSettled = TStepGap::NotSettled;
+constexpr TStepGap Wrapped = TStepGap::Wrapped;
 
 void ExpectFigure(const char* name, const TStepFigure& measured, const TFigure& expected) {
     SCOPED_TRACE(name);
@@ -302,6 +304,36 @@ TEST(StepResponse, SettlesOnlyWhenTheLastTenthHoldsStill) {
     }
 }
 
+// A runaway's position that wrapped past 32767 once read "Rise: 0 ms": the mean before the
+// step straddled the wrap, and the first sample after it was already "past 90 %".
+TEST(StepResponse, AnActualThatWrapsAroundItsSixteenBitsIsWrappedNotARise) {
+    const auto wrapped16 = [](TTrace trace) {
+        for (double& v : trace) {
+            v = double(int16_t(uint16_t(int64_t(v) & 0xFFFF)));
+        }
+        return trace;
+    };
+    struct TCase {
+        const char* What;
+        TTrace Actual;
+    };
+    const TCase cases[] = {
+        {"wrapping before the step", wrapped16(Ramp(63, 32000, 300))},
+        {"wrapping after it", wrapped16(Join({Flat(6, 32000), Ramp(57, 32000, 300)}))},
+        {"from the bottom", wrapped16(Join({Flat(6, -32000), Ramp(57, -32000, -300)}))},
+    };
+    const TTrace reference = Join({Flat(6, 0), Flat(57, 1000)});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        ExpectFigures(MeasureStepResponse(reference, c.Actual, SamplePeriod),
+                      {1000, Wrapped, Wrapped, Wrapped, Wrapped});
+    }
+    // A fast move of nearly half the range in one sample is still a move.
+    const TTrace jump = Join({Flat(6, -16000), Flat(57, 16000)});
+    ExpectFigures(MeasureStepResponse(Join({Flat(6, -16000), Flat(57, 16000)}), jump, SamplePeriod),
+                  {32000, 0, 0, 0, 0});
+}
+
 TEST(StepResponse, TimesFollowTheSamplePeriod) {
     // The first case at the comms graph's 80 us: rise 4 samples, settling 8.
     const TStepCase& c = StepCase("clean first-order rise, 63 points");
@@ -323,6 +355,8 @@ TEST(StepResponseText, ShowsOneFigurePerLine) {
         {{-500, Never90, 0, NotSettled, 150},
          "Step: -500\nRise: never reaches 90 %\nOvershoot: 0.0 %\nSettling: not settled\n"
          "Error: 150"},
+        {{1000, Wrapped, Wrapped, Wrapped, Wrapped},
+         "Step: 1000\nRise: wrapped\nOvershoot: wrapped\nSettling: wrapped\nError: wrapped"},
         // Sums of sample periods carry rounding noise; whole milliseconds still read whole.
         // Units round to the nearest whole, halves away from zero, and never read -0.
         {{999.5, 3 * 0.004 * 1000, 7.96, 0.08, -0.4},

@@ -221,4 +221,23 @@ TEST_F(TuningWindow, EachTriggeredCaptureShowsItsStepFiguresBesideItsChart) {
     EXPECT_EQ(F.VelocityStepLabel->text(), "No capture yet");
 }
 
+// "Rise: never reaches 90 %" was cut to "Rise: never reaches" at the box's edge.
+TEST_F(TuningWindow, TheLongestStepFiguresShowWholeInTheirBox) {
+    F.TriggerRadioGroup->SetItemIndex(0);  // Auto
+    F.Rover.SetSynchronousMode(true);
+    // The reference steps from -500 to 500; the actual stays where it was.
+    for (int i = 0; i < 600; ++i) {
+        const int16_t reference = i % 400 < 200 ? -500 : 500;
+        Link.Receive(Packet::MakeValue(0x11, 0, reference));
+        Link.Receive(Packet::MakeValue(0x11, 1, -500));
+    }
+    const QLabel& label = *F.PositionStepLabel;
+    ASSERT_TRUE(label.text().contains("Rise: never reaches 90 %")) << label.text().toStdString();
+    const QRect room = label.contentsRect();
+    const int flags = int(label.alignment()) | (label.wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needed = label.fontMetrics().boundingRect(room, flags, label.text());
+    EXPECT_TRUE(room.contains(needed)) << needed.width() << " x " << needed.height() << " in "
+                                       << room.width() << " x " << room.height();
+}
+
 }  // namespace

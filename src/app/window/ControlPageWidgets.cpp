@@ -144,5 +144,7 @@ void TControlPageWidgets::BuildStepFigures(QWidget* ControlTab) {
                                prefix + QStringLiteral("StepLabel"));
         chart.Label->setFixedSize(width - 10, 128 - GroupTop - 6);
         chart.Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // "Rise: never reaches 90 %" is wider than the strip: it goes on on the next line.
+        chart.Label->setWordWrap(true);
     }
 }
