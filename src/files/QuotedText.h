@@ -10,11 +10,14 @@
 #include <QStringView>
 #include <string_view>
 
+// A piece of a file is quoted to a line's worth; a name to the length of a long path, so that a
+// file's name is shown whole however deep its folder.
 inline constexpr qsizetype QuotedLength = 80;
+inline constexpr qsizetype QuotedNameLength = 256;
 
 // Bytes of a file: printable ASCII as is, every other byte as "\xHH".
 QString QuotedBytes(std::string_view bytes, qsizetype maxShown = QuotedLength);
 
 // Text (a file's or a port's name, an argument): control and format characters (C0, DEL, C1,
 // bidirectional overrides, line separators) and lone surrogates escaped, the rest as it is.
-QString QuotedText(QStringView text, qsizetype maxShown = QuotedLength);
+QString QuotedText(QStringView text, qsizetype maxShown = QuotedNameLength);

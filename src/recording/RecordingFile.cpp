@@ -1,6 +1,7 @@
 #include "recording/RecordingFile.h"
 
 #include "files/FileLock.h"
+#include "files/QuotedText.h"
 
 #include <sys/stat.h>
 
@@ -155,5 +156,5 @@ void TRecordingFile::Stop(const QString& reason) {
     File.close();
     Gathered = 0;
     emit Stopped(QStringLiteral("Recording stopped: %1: %2")
-                     .arg(QDir::toNativeSeparators(File.fileName()), reason));
+                     .arg(QuotedText(QDir::toNativeSeparators(File.fileName())), reason));
 }

@@ -58,7 +58,8 @@ public:
     void Close();
 
 signals:
-    // The file system refused a write: "Recording stopped: <file>: <reason>". Emitted once; the
+    // The file system refused a write: "Recording stopped: "<file>": <reason>" (QuotedText).
+    // Emitted once; the
     // file is closed by then.
     void Stopped(const QString& message);
 

@@ -59,7 +59,7 @@ public:
 
 signals:
     // The recording stopped because the file system refused a write:
-    // "Recording stopped: <file>: <reason>". Emitted once.
+    // "Recording stopped: "<file>": <reason>". Emitted once.
     void Stopped(const QString& message);
 
 private:

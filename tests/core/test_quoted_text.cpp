@@ -53,6 +53,10 @@ TEST(QuotedText, CutsALongPieceWithinItsLengthAndNeverInsideAnEscapeOrAPair) {
     EXPECT_EQ(quoted,
               QLatin1Char('"') + QString(QuotedLength, QLatin1Char('n')) + QStringLiteral("...\""));
 
+    const QString longName(1000, QLatin1Char('d'));
+    EXPECT_EQ(QuotedText(longName),
+              QLatin1Char('"') + longName.first(QuotedNameLength) + QStringLiteral("...\""));
+
     EXPECT_EQ(QuotedBytes("abc\x01", 5), QStringLiteral("\"abc...\"")) << "\\x01 would not fit";
     EXPECT_EQ(QuotedBytes("abcd", 4), QStringLiteral("\"abcd\"")) << "a piece that fits whole";
     EXPECT_EQ(QuotedText(QStringLiteral("ab\U0001F600"), 3), QStringLiteral("\"ab...\""));

@@ -174,8 +174,8 @@ TYPED_TEST(RecordingFile, AFullDiskStopsTheRecordingOnceAndTheFileKeepsItsWholeL
             writer.Close();
         }
         EXPECT_EQ(this->Messages,
-                  std::vector<QString>{QStringLiteral("Recording stopped: ") + this->Path() +
-                                       QStringLiteral(": File too large")});
+                  std::vector<QString>{QStringLiteral("Recording stopped: \"") + this->Path() +
+                                       QStringLiteral("\": File too large")});
         EXPECT_EQ(FileBytes(this->Path()), FirstLines(all, 3));
     }
 }
@@ -191,8 +191,8 @@ TYPED_TEST(RecordingFile, AFullDiskAtTheCloseIsToldToo) {
         writer.Close();
     }
     EXPECT_EQ(this->Messages,
-              std::vector<QString>{QStringLiteral("Recording stopped: ") + this->Path() +
-                                   QStringLiteral(": File too large")});
+              std::vector<QString>{QStringLiteral("Recording stopped: \"") + this->Path() +
+                                   QStringLiteral("\": File too large")});
     EXPECT_EQ(FileBytes(this->Path()), FirstLines(all, 2));
 }
 
@@ -215,8 +215,9 @@ TYPED_TEST(RecordingFile, AVanishedFolderStopsTheRecordingOnce) {
     EXPECT_FALSE(writer.IsRecording());
     this->WriteAt(writer, times[4], 4);
     writer.Close();
-    EXPECT_EQ(this->Messages, std::vector<QString>{QStringLiteral("Recording stopped: ") + path +
-                                                   QStringLiteral(": No such file or directory")});
+    EXPECT_EQ(this->Messages,
+              std::vector<QString>{QStringLiteral("Recording stopped: \"") + path +
+                                   QStringLiteral("\": No such file or directory")});
     EXPECT_EQ(reader.readAll(), FirstLines(all, 3));
 }
 

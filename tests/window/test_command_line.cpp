@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "files/QuotedText.h"
 #include "rover/CoefficientSet.h"
 #include "support/Pty.h"
 
@@ -63,15 +64,9 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
         {{QStringLiteral("--bogus")}, 1, "", "dorvik: Unknown option \"bogus\"."},
         {{QStringLiteral("--port")}, 1, "", "dorvik: Missing value after '--port'."},
         {{QStringLiteral("stray")}, 1, "", "dorvik: Unexpected argument \"stray\"."},
-        // An argument's control bytes once reached the terminal raw, and a long one whole.
+        // An argument's control bytes once reached the terminal raw.
         {{QStringLiteral("--bo\x1b[2Jgus")}, 1, "", "dorvik: Unknown option \"bo\\x1b[2Jgus\"."},
         {{QStringLiteral("st\rray\x07")}, 1, "", "dorvik: Unexpected argument \"st\\rray\\x07\"."},
-        {{QString(100000, QLatin1Char('a'))},
-         1,
-         "",
-         "dorvik: Unexpected argument "
-         "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\"."
-         "\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
@@ -88,6 +83,11 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
             EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
         }
     }
+    // A long argument was echoed whole.
+    const TRun longArgument = RunWithoutDisplay({QString(100000, QLatin1Char('a'))});
+    EXPECT_TRUE(longArgument.Err.startsWith(QStringLiteral("dorvik: Unexpected argument \"") +
+                                            QString(QuotedNameLength, QLatin1Char('a')) +
+                                            QStringLiteral("...\".\n")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/dialogs/Dialogs.h"
 #include "app/widgets/PacketLogModel.h"
 #include "app/window/FormWidgets.h"
+#include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "station/GroundStation.h"
 
@@ -71,8 +72,9 @@ void TPacketLogView::DumpBtnClick() {
     QString reason;
     if (!WriteWholeFile(dialog.FileName, QByteArray::fromStdString(C.Station.Log.DumpText()),
                         reason)) {
-        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
-                              QStringLiteral("Cannot write %1: %2")
-                                  .arg(QDir::toNativeSeparators(dialog.FileName), reason));
+        C.Dialogs.ShowMessage(
+            C.Window, QStringLiteral("Error"),
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QuotedText(QDir::toNativeSeparators(dialog.FileName)), reason));
     }
 }

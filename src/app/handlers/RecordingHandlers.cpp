@@ -5,6 +5,7 @@
 
 #include "app/dialogs/Dialogs.h"
 #include "app/window/FormWidgets.h"
+#include "files/QuotedText.h"
 #include "station/GroundStation.h"
 
 TRecordingHandlers::TRecordingHandlers(const TFormContext& context)
@@ -62,7 +63,7 @@ void TRecordingHandlers::StartSession(const QString& path) {
     QString reason;
     if (!Session.Start(path, reason)) {
         ShowError(QStringLiteral("Cannot record the session in %1: %2")
-                      .arg(QDir::toNativeSeparators(path), reason));
+                      .arg(QuotedText(QDir::toNativeSeparators(path)), reason));
     }
     ShowState();
 }
@@ -72,7 +73,7 @@ void TRecordingHandlers::StartTelemetry(const QString& path, bool besideSession)
     if (!(besideSession ? Telemetry.StartBeside(Session, path, reason)
                         : Telemetry.Start(path, reason))) {
         ShowError(QStringLiteral("Cannot record the telemetry in %1: %2")
-                      .arg(QDir::toNativeSeparators(path), reason));
+                      .arg(QuotedText(QDir::toNativeSeparators(path)), reason));
     }
     ShowState();
 }
