@@ -134,6 +134,22 @@ TYPED_TEST(RecordingFile, OpeningGivesTheSystemsReasonWhenTheFileCannotBeMade) {
     EXPECT_FALSE(writer.IsRecording());
 }
 
+// The session and the CSV of one run named the same file wrote a file that was neither; so did
+// two programs. The file a recording writes is locked, and a second writer leaves it alone.
+TYPED_TEST(RecordingFile, AFileInUseByAnotherRecordingIsRefusedAndLeftAsItIs) {
+    const QByteArray all = this->Uninterrupted({100ms});
+    typename TypeParam::TWriter first(this->Time.Clock());
+    this->Open(first, this->Path());
+    this->WriteAt(first, 100ms, 0);
+    TSessionWriter second;
+    QString reason;
+    EXPECT_FALSE(second.Open(this->Path(), reason));
+    EXPECT_EQ(reason, QStringLiteral("in use by another program"));
+    first.Close();
+    EXPECT_EQ(FileBytes(this->Path()), all);
+    EXPECT_TRUE(second.Open(this->Path(), reason)) << "free once the first has closed it";
+}
+
 TYPED_TEST(RecordingFile, OpeningOnAFullDiskGivesTheSystemsReason) {
     typename TypeParam::TWriter writer(this->Time.Clock());
     QString reason;
