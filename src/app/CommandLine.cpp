@@ -131,6 +131,12 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         (!commandLine.Headless || !commandLine.ReplayFile.isEmpty())) {
         Refuse(QStringLiteral("--upload-coefficients needs --headless and a port."));
     }
+    if (commandLine.Headless && !commandLine.ReplayFile.isEmpty() &&
+        !commandLine.SessionFile.isEmpty()) {
+        Refuse(
+            QStringLiteral("--record records a live run: a conversion (--headless --replay) "
+                           "writes --record-csv only."));
+    }
     if (!commandLine.CoefficientFile.isEmpty() && !commandLine.TelemetryFile.isEmpty()) {
         Refuse(
             QStringLiteral("--upload-coefficients has no telemetry to record: --record FILE "

@@ -64,6 +64,13 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
         {{QStringLiteral("--bogus")}, 1, "", "dorvik: Unknown option \"bogus\"."},
         {{QStringLiteral("--port")}, 1, "", "dorvik: Missing value after '--port'."},
         {{QStringLiteral("stray")}, 1, "", "dorvik: Unexpected argument \"stray\"."},
+        // A conversion took --record and wrote nothing there.
+        {{QStringLiteral("--headless"), QStringLiteral("--replay"), QStringLiteral("s.session"),
+          QStringLiteral("--record"), QStringLiteral("copy.session")},
+         1,
+         "",
+         "dorvik: --record records a live run: a conversion (--headless --replay) writes "
+         "--record-csv only."},
         // An argument's control bytes once reached the terminal raw.
         {{QStringLiteral("--bo\x1b[2Jgus")}, 1, "", "dorvik: Unknown option \"bo\\x1b[2Jgus\"."},
         {{QStringLiteral("st\rray\x07")}, 1, "", "dorvik: Unexpected argument \"st\\rray\\x07\"."},
