@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
