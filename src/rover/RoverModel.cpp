@@ -1,5 +1,7 @@
 #include "rover/RoverModel.h"
 
+#include <utility>
+
 #include "protocol/PacketLink.h"
 #include "rover/ReceiverMaths.h"
 
@@ -25,7 +27,8 @@ bool IsReceiverReadBack(uint8_t p1) {
 
 }  // namespace
 
-TRoverModel::TRoverModel(TPacketLink& link, QObject* parent) : QObject(parent), Link(link) {}
+TRoverModel::TRoverModel(TPacketLink& link, std::function<bool()> roverDetected, QObject* parent)
+    : QObject(parent), Link(link), RoverDetected(std::move(roverDetected)) {}
 
 void TRoverModel::Send(PacketCommand command, int p1, int p2, int p3) {
     Link.SendPacket(Code(command), p1, p2, p3);
@@ -177,6 +180,37 @@ void TRoverModel::SendMotors(bool on) {
     Send(PacketCommand::PwmSetPulseWidth, on ? 3 : 0, Width & 0xFF, Width / 256);
 }
 
+void TRoverModel::SetAutoMode(bool on) {
+    if (on == AutoModeOn) {
+        return;
+    }
+    AutoModeOn = on;
+    emit AutoModeChanged(on);
+    if (RoverDetected && RoverDetected()) {
+        SendAutoMode(on);
+    }
+}
+
+void TRoverModel::SetMotors(bool on) {
+    if (on == Motors) {
+        return;
+    }
+    Motors = on;
+    emit MotorsChanged(on);
+    SendMotors(on);
+}
+
+void TRoverModel::StartMotors() {
+    SetMotors(true);
+    SendMotors(true);
+}
+
+void TRoverModel::StopMotors() {
+    SetMotors(false);
+    SendMotors(false);
+    emit MotorsStopped();
+}
+
 // Index 1 is converter mode 0 (calibrate), index 2 mode 1 (normal).
 void TRoverModel::SendConverterMode(int index) {
     if (index != 1 && index != 2) {
@@ -231,6 +265,11 @@ std::string TRoverModel::StoreCoefficients(TCoefficientDialog dialog,
 }
 
 void TRoverModel::UploadCoefficients(TCoefficientDialog dialog) {
+    WriteDialog(dialog);
+    SetAutoMode(false);
+}
+
+void TRoverModel::WriteDialog(TCoefficientDialog dialog) {
     const TCoefficientRun run = CoefficientsOf(dialog);
     for (int i = run.First; i < run.First + run.Count; ++i) {
         WriteCoefficient(i, Coefficients[size_t(i)]);
@@ -253,8 +292,9 @@ void TRoverModel::NewConnection() {
 void TRoverModel::UploadAll(const std::array<int16_t, CoefficientCount>& values) {
     Coefficients = values;
     for (TCoefficientDialog dialog : AllCoefficientDialogs) {
-        UploadCoefficients(dialog);
+        WriteDialog(dialog);
     }
+    SetAutoMode(false);
 }
 
 void TRoverModel::RequestAllCoefficients() {
@@ -280,6 +320,9 @@ std::vector<int> TRoverModel::RestoreRoverValues() {
         if (written) {
             SendAutoMode(false);
         }
+    }
+    if (unread.size() < size_t(CoefficientCount)) {
+        SetAutoMode(false);
     }
     return unread;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ struct TReceiverChannel {
 class TRoverModel : public QObject {
     Q_OBJECT
 public:
-    // Sends through `link`.
-    explicit TRoverModel(TPacketLink& link, QObject* parent = nullptr);
+    // Sends through `link`. `roverDetected` tells whether the rover has answered on this
+    // connection (null: it never has).
+    explicit TRoverModel(TPacketLink& link, std::function<bool()> roverDetected = {},
+                         QObject* parent = nullptr);
 
     // ---- What the rover sent ----
     // A reply, whatever page is shown: sets the state and emits the matching signal. Bit 7 of
@@ -57,6 +60,18 @@ public:
     void SendAutoMode(bool on);
     // The motor packet with the current pulse width: motors on (3) or off (0).
     void SendMotors(bool on);
+
+    // ---- The operator's switches ----
+    // Auto mode as the operator sees it. A change is sent once the rover has answered.
+    void SetAutoMode(bool on);
+    bool AutoMode() const { return AutoModeOn; }
+    // The motors as the operator sees them. A change sends the motor packet.
+    void SetMotors(bool on);
+    bool MotorsOn() const { return Motors; }
+    // Start: the motors on, and the motor packet once more.
+    void StartMotors();
+    // Stop: the motors off, and the motor packet once more (so twice when they were on).
+    void StopMotors();
     // Converter mode from the list's index: 1 calibrate, 2 normal, for channel 0 then 1; any
     // other index sends nothing.
     void SendConverterMode(int index);
@@ -72,11 +87,12 @@ public:
     // passes sets its coefficient even when another fails. Empty, or the message for the last
     // text that failed.
     std::string StoreCoefficients(TCoefficientDialog dialog, const std::vector<std::string>& texts);
-    // Writes the dialog's coefficients, then switches the rover's auto mode off. Each value
-    // sent is checked against the rover's next read-back of it (ReadBackDiffers).
+    // Writes the dialog's coefficients, then switches the rover's auto mode off, and ends auto
+    // mode (SetAutoMode(false): the packet once more when it was on). Each value sent is
+    // checked against the rover's next read-back of it (ReadBackDiffers).
     void UploadCoefficients(TCoefficientDialog dialog);
-    // Takes `values` (all nineteen, in table order) as the coefficients and uploads them dialog
-    // by dialog as the dialogs' OK does.
+    // Takes `values` (all nineteen, in table order) as the coefficients and writes them dialog
+    // by dialog, each followed by auto mode off, then ends auto mode once.
     void UploadAll(const std::array<int16_t, CoefficientCount>& values);
     // The read requests of every dialog, in table order.
     void RequestAllCoefficients();
@@ -88,7 +104,8 @@ public:
     // earlier upload is awaited.
     void NewConnection();
     // Writes the rover's own values back, dialog by dialog, each dialog's writes followed by
-    // auto mode off. Returns the coefficients left alone because they were not read yet.
+    // auto mode off, then ends auto mode once if anything was written. Returns the
+    // coefficients left alone because they were not read yet.
     std::vector<int> RestoreRoverValues();
 
     // ---- State ----
@@ -102,6 +119,12 @@ public:
     void SetSynchronousMode(bool synchronous) { Synchronous = synchronous; }
 
 signals:
+    // The operator's switches changed (also by the model itself: an upload ends auto mode).
+    void AutoModeChanged(bool on);
+    void MotorsChanged(bool on);
+    // Stop ran: the views show the motors stopped.
+    void MotorsStopped();
+
     void AutoModeReported(bool on);
     void ControlModeReported(int mode);
     void SemesterReported(int semester);
@@ -126,8 +149,11 @@ private:
     void HandleCoefficientReadBack(const Packet& reply);
     // One coefficient's write packet; its read-back is then checked against `value`.
     void WriteCoefficient(int index, int16_t value);
+    // The dialog's write packets, then auto mode off.
+    void WriteDialog(TCoefficientDialog dialog);
 
     TPacketLink& Link;
+    std::function<bool()> RoverDetected;
     std::array<int16_t, CoefficientCount> Coefficients = {};
     std::array<std::optional<int16_t>, CoefficientCount> RoverValues = {};
     std::array<std::optional<int16_t>, CoefficientCount> Sent = {};  // awaiting a read-back
@@ -135,4 +161,6 @@ private:
     std::array<TReceiverChannel, 2> Channels = {};
     int32_t Width = 512;
     bool Synchronous = false;
+    bool AutoModeOn = false;
+    bool Motors = false;
 };

@@ -8,7 +8,7 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
       Device(options.Port ? std::move(options.Port) : std::make_unique<TCOMPort>()),
       Link(options.Clock != nullptr ? *options.Clock : SystemLinkClock()),
       Supervisor(*Device, Link, options.Ports),
-      Rover(Link),
+      Rover(Link, [this] { return Supervisor.RoverDetected(); }),
       Acquisition(Rover, options.Surfaces) {
     Link.SetPort(Device.get());
     connect(&Supervisor, &TLinkSupervisor::PacketReady, this,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -69,7 +71,8 @@ struct TRoverOnMemory {
     TDrivenLinkClock Clock;
     TMemoryPort Port;
     TPacketLink Link{Clock};
-    TRoverModel Rover{Link};
+    bool Detected = false;  // whether the rover has answered, as the model is told
+    TRoverModel Rover{Link, [this] { return Detected; }};
     TRoverSignals Seen{Rover};
 };
 
@@ -449,6 +452,103 @@ TEST(CoefficientUpload, WritesTheDialogsCoefficientsThenSwitchesAutoModeOff) {
         r.Rover.UploadCoefficients(c.Dialog);
         EXPECT_EQ(r.Sent(), c.Sends);
     }
+}
+
+// The auto-mode-off packet follows every dialog's writes; ending auto mode sends it once more
+// when the operator had auto mode on and the rover has answered.
+TEST(CoefficientUpload, EndsAutoModeAndSendsItsOffPacketTwiceWhenItWasOnForTheRover) {
+    const Packet autoOff = P(0x20, 'a', 0, 0);
+    const Packet phi = P(0x42, 0x1C, 0, 0);
+    struct Case {
+        const char* Says;
+        bool AutoMode;
+        bool Detected;
+        std::function<void(TRoverModel&)> Act;
+        Packets Sends;
+    };
+    const auto uploadPhi = [](TRoverModel& r) { r.UploadCoefficients(D::Phi); };
+    const auto uploadAll = [](TRoverModel& r) { r.UploadAll({}); };
+    Packets all;  // every dialog's writes of zeros, each followed by auto mode off
+    for (TCoefficientDialog dialog : AllCoefficientDialogs) {
+        const TCoefficientRun run = CoefficientsOf(dialog);
+        for (int i = run.First; i < run.First + run.Count; ++i) {
+            const TCoefficientRow& row = CoefficientTable[size_t(i)];
+            all.push_back(P(row.Command, row.WriteNumber, 0, 0));
+        }
+        all.push_back(autoOff);
+    }
+    Packets allTwice = all;
+    allTwice.push_back(autoOff);
+    const Case cases[] = {
+        {"a dialog with auto mode on", true, true, uploadPhi, {phi, autoOff, autoOff}},
+        {"a dialog with auto mode off", false, true, uploadPhi, {phi, autoOff}},
+        {"a dialog before the rover answered", true, false, uploadPhi, {phi, autoOff}},
+        {"a whole set with auto mode on: once more at its end", true, true, uploadAll, allTwice},
+        {"a whole set with auto mode off", false, true, uploadAll, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Says);
+        TRoverOnMemory r;
+        r.Detected = c.Detected;
+        r.Rover.SetAutoMode(c.AutoMode);
+        r.Sent();
+        QSignalSpy changed(&r.Rover, &TRoverModel::AutoModeChanged);
+        c.Act(r.Rover);
+        EXPECT_EQ(r.Sent(), c.Sends);
+        EXPECT_FALSE(r.Rover.AutoMode());
+        EXPECT_EQ(changed.count(), c.AutoMode ? 1 : 0) << "the box follows once, when it was on";
+    }
+}
+
+TEST(RoverSwitches, AutoModeIsToldOnlyOnceTheRoverAnsweredAndTheMotorsAlways) {
+    const Packet motorsOn = P(0x12, 3, 0, 2);
+    const Packet motorsOff = P(0x12, 0, 0, 2);
+    struct Case {
+        const char* Says;
+        bool MotorsOn;
+        std::function<void(TRoverModel&)> Act;
+        Packets Sends;
+    };
+    const Case cases[] = {
+        {"Stop with the motors running: off twice",
+         true,
+         [](TRoverModel& r) { r.StopMotors(); },
+         {motorsOff, motorsOff}},
+        {"Stop with the motors off: off once",
+         false,
+         [](TRoverModel& r) { r.StopMotors(); },
+         {motorsOff}},
+        {"Start with the motors off: on twice",
+         false,
+         [](TRoverModel& r) { r.StartMotors(); },
+         {motorsOn, motorsOn}},
+        {"Start with the motors running: on once",
+         true,
+         [](TRoverModel& r) { r.StartMotors(); },
+         {motorsOn}},
+        {"the motors' switch unchanged sends nothing",
+         true,
+         [](TRoverModel& r) { r.SetMotors(true); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Says);
+        TRoverOnMemory r;
+        r.Rover.SetMotors(c.MotorsOn);
+        r.Sent();
+        c.Act(r.Rover);
+        EXPECT_EQ(r.Sent(), c.Sends);
+    }
+
+    TRoverOnMemory r;
+    r.Rover.SetAutoMode(true);
+    EXPECT_EQ(r.Sent(), Packets{}) << "not before the rover answered";
+    EXPECT_TRUE(r.Rover.AutoMode());
+    r.Detected = true;
+    r.Rover.SetAutoMode(true);
+    EXPECT_EQ(r.Sent(), Packets{}) << "no change, nothing to tell";
+    r.Rover.SetAutoMode(false);
+    EXPECT_EQ(r.Sent(), Packets{P(0x20, 'a', 0, 0)});
 }
 
 TEST(CoefficientUpload, APassingTextIsKeptForTheUploadWhenAnotherOneFails) {

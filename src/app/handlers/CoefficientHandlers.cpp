@@ -1,17 +1,14 @@
 #include "app/handlers/CoefficientHandlers.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/dialogs/Dialogs.h"
-#include "app/handlers/MotionHandlers.h"
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TCoefficientHandlers::TCoefficientHandlers(const TFormContext& context, TMotionHandlers& motion)
-    : C(context), Motion(motion) {
+TCoefficientHandlers::TCoefficientHandlers(const TFormContext& context) : C(context) {
     const TCoefficientPanelWidgets& p = C.W.Panels;
     Edits = {p.b0Edit,  p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit, p.c1Edit,  p.f0Edit,
              p.f1Edit,  p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit, p.phiEdit, p.r10Edit,
@@ -71,9 +68,9 @@ void TCoefficientHandlers::Close(TCoefficientDialog dialog) {
 
 void TCoefficientHandlers::Open(TCoefficientDialog dialog) {
     C.Station.Rover.RequestCoefficients(dialog);
-    // The position loop's dialogs switch the motors off first.
+    // The position loop's dialogs stop the motors first.
     if (dialog == TCoefficientDialog::G || dialog == TCoefficientDialog::H) {
-        Motion.PositionStopBtnClick();
+        C.Station.Rover.StopMotors();
     }
     PanelOf(dialog)->show();
 }
@@ -121,8 +118,6 @@ void TCoefficientHandlers::Upload(TCoefficientDialog dialog) {
         return;
     }
     C.Station.Rover.UploadCoefficients(dialog);
-    // Runs the box's handler when it was ticked, which repeats the auto-mode-off packet.
-    C.W.Left.AutoModeCheckBox->setChecked(false);
 }
 
 // The three receiver diagrams share one place; the one in front is seen, together with the

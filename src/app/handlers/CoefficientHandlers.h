@@ -12,13 +12,11 @@
 
 class QFrame;
 class QLineEdit;
-class TMotionHandlers;
 
 class TCoefficientHandlers : public QObject {
     Q_OBJECT
 public:
-    // The position loop's dialogs stop the motors through `motion`.
-    TCoefficientHandlers(const TFormContext& context, TMotionHandlers& motion);
+    explicit TCoefficientHandlers(const TFormContext& context);
 
     void GBtnClick();
     void HBtnClick();
@@ -58,6 +56,5 @@ private:
     QFrame* PanelOf(TCoefficientDialog dialog) const;
 
     TFormContext C;
-    TMotionHandlers& Motion;
     std::array<QLineEdit*, CoefficientCount> Edits;  // in the order of CoefficientTable
 };

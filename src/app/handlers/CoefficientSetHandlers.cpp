@@ -1,7 +1,6 @@
 #include "app/handlers/CoefficientSetHandlers.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <array>
@@ -132,7 +131,6 @@ void TCoefficientSetHandlers::FileLoadCoefficientsClick() {
         return;
     }
     C.Station.Rover.UploadAll(*set.Values);
-    C.W.Left.AutoModeCheckBox->setChecked(false);  // as each dialog's OK does
     C.Station.Rover.RequestAllCoefficients();
 }
 
@@ -143,7 +141,6 @@ void TCoefficientSetHandlers::FileReadAllCoefficientsClick() {
 void TCoefficientSetHandlers::FileRestoreRoverValuesClick() {
     const std::vector<int> unread = C.Station.Rover.RestoreRoverValues();
     if (unread.size() < size_t(CoefficientCount)) {
-        C.W.Left.AutoModeCheckBox->setChecked(false);
         C.Station.Rover.RequestAllCoefficients();
     }
     if (!unread.empty()) {

@@ -1,6 +1,5 @@
 #include "app/handlers/MotionHandlers.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -21,6 +20,9 @@ TMotionHandlers::TMotionHandlers(const TFormContext& context) : C(context) {
     }
     connect(w.ResetPositionBtn, &QPushButton::clicked, this, &H::ResetPositionBtnClick);
     connect(w.VelocityTrackBar, &QSlider::valueChanged, this, &H::VelocityTrackBarChange);
+    TRoverModel& rover = C.Station.Rover;
+    connect(&rover, &TRoverModel::MotorsStopped, this, [this] { ShowMotorsRunning(false); });
+    connect(&rover, &TRoverModel::MotorsReported, this, &H::ShowMotorsRunning);
 
     // The labels show the last value received, whether or not an acquisition runs; they change
     // once per frame, not once per packet.
@@ -45,20 +47,20 @@ void TMotionHandlers::ShowValues() {
 }
 
 void TMotionHandlers::PositionStartBtnClick() {
-    const TControlPageWidgets& w = C.W.Control;
     ResetPositionBtnClick();
-    w.PositionStopBtn->raise();
-    w.VelocityStopBtn->raise();
-    C.W.Left.PWMCheckBox->setChecked(true);  // sends the motor packet when the box really changes
-    C.Station.Rover.SendMotors(true);
+    ShowMotorsRunning(true);
+    C.Station.Rover.StartMotors();
 }
 
 void TMotionHandlers::PositionStopBtnClick() {
+    C.Station.Rover.StopMotors();
+}
+
+// The Stop buttons in front while the motors run, the Start buttons otherwise.
+void TMotionHandlers::ShowMotorsRunning(bool on) {
     const TControlPageWidgets& w = C.W.Control;
-    w.PositionStartBtn->raise();
-    w.VelocityStartBtn->raise();
-    C.W.Left.PWMCheckBox->setChecked(false);
-    C.Station.Rover.SendMotors(false);
+    (on ? w.PositionStopBtn : w.PositionStartBtn)->raise();
+    (on ? w.VelocityStopBtn : w.VelocityStartBtn)->raise();
 }
 
 // A new width repeats the current motor state; it never starts or stops the motors.
@@ -70,7 +72,7 @@ void TMotionHandlers::VelocityTrackBarChange() {
     }
     rover.SetPulseWidth(position);
     C.W.Control.PWMLabel->setText(QString::number(position));
-    rover.SendMotors(C.W.Left.PWMCheckBox->isChecked());
+    rover.SendMotors(rover.MotorsOn());
 }
 
 void TMotionHandlers::ResetPositionBtnClick() {

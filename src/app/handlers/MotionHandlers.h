@@ -24,6 +24,7 @@ public:
 
 private:
     void ShowValues();
+    void ShowMotorsRunning(bool on);
 
     TFormContext C;
     std::array<std::optional<int16_t>, 4> UnshownValues;  // by TMotionQuantity, newest only

@@ -50,6 +50,8 @@ void TRoverSetupHandlers::ListenToRover() {
     const TLeftColumnWidgets& w = C.W.Left;
     TRoverModel& rover = C.Station.Rover;
     connect(&rover, &TRoverModel::AutoModeReported, w.AutoModeCheckBox, &QCheckBox::setChecked);
+    connect(&rover, &TRoverModel::AutoModeChanged, w.AutoModeCheckBox, &QCheckBox::setChecked);
+    connect(&rover, &TRoverModel::MotorsChanged, w.PWMCheckBox, &QCheckBox::setChecked);
     connect(&rover, &TRoverModel::ControlModeReported, this, [this](int mode) {
         SelectItem(C.W.Left.ControlModeComboBox, mode);
         ShowControlModePanel();
@@ -61,7 +63,7 @@ void TRoverSetupHandlers::ListenToRover() {
     });
     connect(&rover, &TRoverModel::RoverNumberReported, this, &TRoverSetupHandlers::ShowRoverNumber);
     connect(&rover, &TRoverModel::PacketModeReported, this, &TRoverSetupHandlers::ShowPacketMode);
-    connect(&rover, &TRoverModel::MotorsReported, this, &TRoverSetupHandlers::ShowMotors);
+    connect(&rover, &TRoverModel::MotorsReported, w.PWMCheckBox, &QCheckBox::setChecked);
     connect(&rover, &TRoverModel::ConverterModeReported, w.ATDModeComboBox,
             &QComboBox::setCurrentIndex);
     connect(&rover, &TRoverModel::ReceiverModeReported, this,
@@ -88,13 +90,6 @@ void TRoverSetupHandlers::ShowPacketMode(int parameter1, bool synchronous) {
         C.W.Left.AcquisitionStopBtn->setVisible(synchronous);
         C.W.Left.SaveAcquisitionBtn->setEnabled(!synchronous);
     }
-}
-
-void TRoverSetupHandlers::ShowMotors(bool on) {
-    const TControlPageWidgets& w = C.W.Control;
-    C.W.Left.PWMCheckBox->setChecked(on);
-    (on ? w.PositionStopBtn : w.PositionStartBtn)->raise();
-    (on ? w.VelocityStopBtn : w.VelocityStartBtn)->raise();
 }
 
 void TRoverSetupHandlers::ShowControlModePanel() {
@@ -127,7 +122,7 @@ void TRoverSetupHandlers::ShowControlModePanel() {
 }
 
 void TRoverSetupHandlers::PWMCheckBoxClick() {
-    C.Station.Rover.SendMotors(C.W.Left.PWMCheckBox->isChecked());
+    C.Station.Rover.SetMotors(C.W.Left.PWMCheckBox->isChecked());
 }
 
 void TRoverSetupHandlers::ControlModeComboBoxChange() {
@@ -140,10 +135,7 @@ void TRoverSetupHandlers::ControlModeComboBoxChange() {
 }
 
 void TRoverSetupHandlers::AutoModeCheckBoxClick() {
-    if (!RoverDetected()) {
-        return;
-    }
-    C.Station.Rover.SendAutoMode(C.W.Left.AutoModeCheckBox->isChecked());
+    C.Station.Rover.SetAutoMode(C.W.Left.AutoModeCheckBox->isChecked());
 }
 
 // Sent even before the rover has answered; the title follows only the rover's reply.

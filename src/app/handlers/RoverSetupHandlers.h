@@ -31,7 +31,6 @@ private:
     void Bind();
     void ListenToRover();
     bool RoverDetected() const;
-    void ShowMotors(bool on);
     void ShowPacketMode(int parameter1, bool synchronous);
     void ShowRoverNumber(int number);
 

@@ -90,7 +90,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     LinkLook = std::make_unique<TLinkLook>(context);
     RoverSetup = std::make_unique<TRoverSetupHandlers>(context);
     Motion = std::make_unique<TMotionHandlers>(context);
-    Coefficients = std::make_unique<TCoefficientHandlers>(context, *Motion);
+    Coefficients = std::make_unique<TCoefficientHandlers>(context);
     Receiver = std::make_unique<TReceiverHandlers>(context);
     GraphScales = std::make_unique<TGraphScaleHandlers>(context);
     Acquisition = std::make_unique<TAcquisitionHandlers>(context);
