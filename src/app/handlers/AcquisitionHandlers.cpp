@@ -12,9 +12,13 @@
 #include "files/WholeFile.h"
 #include "station/GroundStation.h"
 
-TAcquisitionHandlers::TAcquisitionHandlers(const TFormContext& context)
-    : C(context), Memo(new TMemoView(C.Station.Acquisition.Memo(), C.W.Left.AcquireMemo, this)) {
-    const TLeftColumnWidgets& w = C.W.Left;
+TAcquisitionHandlers::TAcquisitionHandlers(const TFormContext& context, TFrameWidgets& frame,
+                                           const TLeftColumnWidgets& left)
+    : C(context),
+      Frame(frame),
+      Left(left),
+      Memo(new TMemoView(C.Station.Acquisition.Memo(), Left.AcquireMemo, this)) {
+    const TLeftColumnWidgets& w = Left;
     using H = TAcquisitionHandlers;
     connect(w.AcquisitionStartBtn, &QPushButton::clicked, this, &H::AcquisitionStartBtnClick);
     connect(w.AcquisitionStopBtn, &QPushButton::clicked, this, &H::AcquisitionStopBtnClick);
@@ -32,7 +36,7 @@ TAcquisitionHandlers::~TAcquisitionHandlers() = default;
 
 // The look changes at once; the rover's own report of its mode, when it comes, confirms it.
 void TAcquisitionHandlers::AcquisitionStartBtnClick() {
-    const TLeftColumnWidgets& w = C.W.Left;
+    const TLeftColumnWidgets& w = Left;
     w.AcquisitionStartBtn->hide();
     w.AcquisitionStopBtn->show();
     w.SaveAcquisitionBtn->setEnabled(false);
@@ -40,7 +44,7 @@ void TAcquisitionHandlers::AcquisitionStartBtnClick() {
 }
 
 void TAcquisitionHandlers::AcquisitionStopBtnClick() {
-    const TLeftColumnWidgets& w = C.W.Left;
+    const TLeftColumnWidgets& w = Left;
     w.AcquisitionStopBtn->hide();
     w.AcquisitionStartBtn->show();
     w.SaveAcquisitionBtn->setEnabled(true);
@@ -48,7 +52,7 @@ void TAcquisitionHandlers::AcquisitionStopBtnClick() {
 }
 
 void TAcquisitionHandlers::SaveAcquisitionBtnClick() {
-    TSaveDialog& dialog = C.W.Frame.SaveDialog;
+    TSaveDialog& dialog = Frame.SaveDialog;
     dialog.Title = QStringLiteral("Save As");
     dialog.FileName.clear();
     if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {

@@ -8,12 +8,15 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TFrameWidgets;
+struct TLeftColumnWidgets;
 class TMemoView;
 
 class TAcquisitionHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TAcquisitionHandlers(const TFormContext& context);
+    TAcquisitionHandlers(const TFormContext& context, TFrameWidgets& frame,
+                         const TLeftColumnWidgets& left);
     ~TAcquisitionHandlers() override;
 
     void AcquisitionStartBtnClick();
@@ -22,5 +25,7 @@ public:
 
 private:
     TFormContext C;
+    TFrameWidgets& Frame;
+    const TLeftColumnWidgets& Left;
     TMemoView* Memo;
 };

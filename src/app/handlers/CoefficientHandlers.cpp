@@ -8,8 +8,12 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TCoefficientHandlers::TCoefficientHandlers(const TFormContext& context) : C(context) {
-    const TCoefficientPanelWidgets& p = C.W.Panels;
+TCoefficientHandlers::TCoefficientHandlers(const TFormContext& context,
+                                           const TControlPageWidgets& control,
+                                           const TCommsPageWidgets& comms,
+                                           const TCoefficientPanelWidgets& panels)
+    : C(context), Control(control), Comms(comms), Panels(panels) {
+    const TCoefficientPanelWidgets& p = Panels;
     Edits = {p.b0Edit,  p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit, p.c1Edit,  p.f0Edit,
              p.f1Edit,  p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit, p.phiEdit, p.r10Edit,
              p.r11Edit, p.r12Edit, p.r20Edit, p.r21Edit, p.r22Edit};
@@ -21,16 +25,16 @@ TCoefficientHandlers::TCoefficientHandlers(const TFormContext& context) : C(cont
 }
 
 void TCoefficientHandlers::Bind() {
-    const TCoefficientPanelWidgets& p = C.W.Panels;
+    const TCoefficientPanelWidgets& p = Panels;
     using H = TCoefficientHandlers;
     const std::pair<QPushButton*, void (H::*)()> clicks[] = {
-        {C.W.Control.GBtn, &H::GBtnClick},
-        {C.W.Control.HBtn, &H::HBtnClick},
-        {C.W.Comms.PBtn, &H::PBtnClick},
-        {C.W.Comms.LBtn, &H::LBtnClick},
-        {C.W.Comms.PSBtn, &H::PSBtnClick},
-        {C.W.Comms.R1Btn, &H::R1BtnClick},
-        {C.W.Comms.R2Btn, &H::R2BtnClick},
+        {Control.GBtn, &H::GBtnClick},
+        {Control.HBtn, &H::HBtnClick},
+        {Comms.PBtn, &H::PBtnClick},
+        {Comms.LBtn, &H::LBtnClick},
+        {Comms.PSBtn, &H::PSBtnClick},
+        {Comms.R1Btn, &H::R1BtnClick},
+        {Comms.R2Btn, &H::R2BtnClick},
         {p.GOkBtn, &H::GOkBtnClick},
         {p.HOkBtn, &H::HOkBtnClick},
         {p.POkBtn, &H::POkBtnClick},
@@ -38,10 +42,10 @@ void TCoefficientHandlers::Bind() {
         {p.PhiOkBtn, &H::PhiOkBtnClick},
         {p.R1OkBtn, &H::R1OkBtnClick},
         {p.R2OkBtn, &H::R2OkBtnClick},
-        {C.W.Comms.PLLBtn, &H::PLLBtnClick},
-        {C.W.Comms.DemodBtn, &H::DemodBtnClick},
-        {C.W.Comms.PLLRetBtn, &H::PLLRetBtnClick},
-        {C.W.Comms.DemodRtbBtn, &H::PLLRetBtnClick},
+        {Comms.PLLBtn, &H::PLLBtnClick},
+        {Comms.DemodBtn, &H::DemodBtnClick},
+        {Comms.PLLRetBtn, &H::PLLRetBtnClick},
+        {Comms.DemodRtbBtn, &H::PLLRetBtnClick},
         {p.GCancelBtn, &H::GCancelBtnClick},
         {p.HCancelBtn, &H::HCancelBtnClick},
         {p.PCancelBtn, &H::PCancelBtnClick},
@@ -56,7 +60,7 @@ void TCoefficientHandlers::Bind() {
 }
 
 QFrame* TCoefficientHandlers::PanelOf(TCoefficientDialog dialog) const {
-    const TCoefficientPanelWidgets& p = C.W.Panels;
+    const TCoefficientPanelWidgets& p = Panels;
     QFrame* const panels[] = {p.GPanel,   p.HPanel,  p.PPanel, p.LPanel,
                               p.PhiPanel, p.R1Panel, p.R2Panel};
     return panels[static_cast<int>(dialog)];
@@ -123,13 +127,13 @@ void TCoefficientHandlers::Upload(TCoefficientDialog dialog) {
 // The three receiver diagrams share one place; the one in front is seen, together with the
 // dialogs that are open on it (they are its children).
 void TCoefficientHandlers::PLLBtnClick() {
-    C.W.Comms.PLLPanel->raise();
+    Comms.PLLPanel->raise();
 }
 
 void TCoefficientHandlers::DemodBtnClick() {
-    C.W.Comms.DemodPanel->raise();
+    Comms.DemodPanel->raise();
 }
 
 void TCoefficientHandlers::PLLRetBtnClick() {
-    C.W.Comms.ReceiverPanel->raise();
+    Comms.ReceiverPanel->raise();
 }

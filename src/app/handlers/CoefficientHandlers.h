@@ -8,6 +8,10 @@
 #include <array>
 
 #include "app/handlers/FormContext.h"
+
+struct TControlPageWidgets;
+struct TCommsPageWidgets;
+struct TCoefficientPanelWidgets;
 #include "rover/CoefficientTable.h"
 
 class QFrame;
@@ -16,7 +20,8 @@ class QLineEdit;
 class TCoefficientHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TCoefficientHandlers(const TFormContext& context);
+    TCoefficientHandlers(const TFormContext& context, const TControlPageWidgets& control,
+                         const TCommsPageWidgets& comms, const TCoefficientPanelWidgets& panels);
 
     void GBtnClick();
     void HBtnClick();
@@ -56,5 +61,8 @@ private:
     QFrame* PanelOf(TCoefficientDialog dialog) const;
 
     TFormContext C;
+    const TControlPageWidgets& Control;
+    const TCommsPageWidgets& Comms;
+    const TCoefficientPanelWidgets& Panels;
     std::array<QLineEdit*, CoefficientCount> Edits;  // in the order of CoefficientTable
 };

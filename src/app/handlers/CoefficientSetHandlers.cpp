@@ -17,10 +17,13 @@ namespace {
 const QString DifferentStyle = QStringLiteral("QLineEdit { background: #ffd0d0; }");
 }  // namespace
 
-TCoefficientSetHandlers::TCoefficientSetHandlers(const TFormContext& context) : C(context) {
+TCoefficientSetHandlers::TCoefficientSetHandlers(const TFormContext& context,
+                                                 const TFrameWidgets& frame,
+                                                 const TCoefficientPanelWidgets& panels)
+    : C(context), Frame(frame), Panels(panels) {
     SetDialog.DefaultExt = QStringLiteral("txt");
     SetDialog.Filter = QStringLiteral("Coefficient sets (*.txt)");
-    const TFrameWidgets& w = C.W.Frame;
+    const TFrameWidgets& w = Frame;
     using H = TCoefficientSetHandlers;
     connect(w.FileSaveCoefficients, &QAction::triggered, this, &H::FileSaveCoefficientsClick);
     connect(w.FileLoadCoefficients, &QAction::triggered, this, &H::FileLoadCoefficientsClick);
@@ -38,7 +41,7 @@ TCoefficientSetHandlers::TCoefficientSetHandlers(const TFormContext& context) : 
 }
 
 QLineEdit* TCoefficientSetHandlers::EditOf(int index) const {
-    const TCoefficientPanelWidgets& p = C.W.Panels;
+    const TCoefficientPanelWidgets& p = Panels;
     const std::array<QLineEdit*, CoefficientCount> edits = {
         p.b0Edit,  p.b1Edit,  p.a1Edit,  p.d0Edit,  p.d1Edit, p.c1Edit,  p.f0Edit,
         p.f1Edit,  p.e1Edit,  p.h0Edit,  p.h1Edit,  p.g1Edit, p.phiEdit, p.r10Edit,

@@ -9,12 +9,15 @@
 #include "app/dialogs/SaveDialog.h"
 #include "app/handlers/FormContext.h"
 
+struct TFrameWidgets;
+struct TCoefficientPanelWidgets;
 class QLineEdit;
 
 class TCoefficientSetHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TCoefficientSetHandlers(const TFormContext& context);
+    TCoefficientSetHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                            const TCoefficientPanelWidgets& panels);
 
     void FileSaveCoefficientsClick();
     void FileLoadCoefficientsClick();
@@ -27,5 +30,7 @@ private:
     void Unmark(QLineEdit* edit);
 
     TFormContext C;
+    const TFrameWidgets& Frame;
+    const TCoefficientPanelWidgets& Panels;
     TSaveDialog SetDialog;
 };

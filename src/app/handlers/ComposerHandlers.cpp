@@ -11,9 +11,10 @@
 #include "protocol/PacketText.h"
 #include "station/GroundStation.h"
 
-TComposerHandlers::TComposerHandlers(const TFormContext& context, TPacketBoxes& boxes)
-    : C(context), Boxes(boxes) {
-    const TPacketsPageWidgets& w = C.W.Packets;
+TComposerHandlers::TComposerHandlers(const TFormContext& context,
+                                     const TPacketsPageWidgets& packets, TPacketBoxes& boxes)
+    : C(context), Packets(packets), Boxes(boxes) {
+    const TPacketsPageWidgets& w = Packets;
     using H = TComposerHandlers;
     connect(w.AutoCommandBox, &QComboBox::activated, this, &H::AutoCommandBoxChange);
     connect(w.AutoSendBtn, &QPushButton::clicked, this, &H::AutoSendBtnClick);
@@ -22,7 +23,7 @@ TComposerHandlers::TComposerHandlers(const TFormContext& context, TPacketBoxes& 
 }
 
 void TComposerHandlers::AutoCommandBoxChange() {
-    const TPacketsPageWidgets& w = C.W.Packets;
+    const TPacketsPageWidgets& w = Packets;
     const int k = w.AutoCommandBox->currentIndex();
     if (k < 0 || k >= CatalogueSize) {
         return;
@@ -38,7 +39,7 @@ void TComposerHandlers::AutoCommandBoxChange() {
 }
 
 void TComposerHandlers::AutoSendBtnClick() {
-    const TPacketsPageWidgets& w = C.W.Packets;
+    const TPacketsPageWidgets& w = Packets;
     w.OneByteCheckBox->setChecked(false);
     const int k = w.AutoCommandBox->currentIndex();
     if (k < 0 || k >= CatalogueSize) {
@@ -54,7 +55,7 @@ void TComposerHandlers::AutoSendBtnClick() {
 }
 
 void TComposerHandlers::ManSendBtnClick() {
-    const TPacketsPageWidgets& w = C.W.Packets;
+    const TPacketsPageWidgets& w = Packets;
     TPacketLink& link = C.Station.Link;
     int command = w.ManCommandBox->currentIndex();
     if (w.ManRequestAck->isChecked()) {
@@ -82,7 +83,7 @@ void TComposerHandlers::ManSendBtnClick() {
 }
 
 void TComposerHandlers::OneByteCheckBoxClick() {
-    const TPacketsPageWidgets& w = C.W.Packets;
+    const TPacketsPageWidgets& w = Packets;
     if (w.OneByteCheckBox->isChecked()) {
         for (QLineEdit* box : {w.TxCommandEdit, w.TxParameter1Edit, w.TxParameter2Edit,
                                w.TxParameter3Edit, w.TxChecksumEdit}) {

@@ -8,13 +8,15 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TPacketsPageWidgets;
 class TPacketBoxes;
 
 class TComposerHandlers : public QObject {
     Q_OBJECT
 public:
     // Byte-by-byte sending shows each byte through `boxes`.
-    TComposerHandlers(const TFormContext& context, TPacketBoxes& boxes);
+    TComposerHandlers(const TFormContext& context, const TPacketsPageWidgets& packets,
+                      TPacketBoxes& boxes);
 
     void AutoCommandBoxChange();
     void AutoSendBtnClick();
@@ -27,6 +29,7 @@ public:
 
 private:
     TFormContext C;
+    const TPacketsPageWidgets& Packets;
     TPacketBoxes& Boxes;
     uint8_t Step = 0;
 };

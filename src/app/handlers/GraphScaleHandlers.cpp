@@ -22,9 +22,12 @@ int PointCountOf(const QComboBox* list) {
 }  // namespace
 
 // A list's handler runs only for the operator's choice, never for a selection from code.
-TGraphScaleHandlers::TGraphScaleHandlers(const TFormContext& context) : C(context) {
-    const TControlPageWidgets& v = C.W.Control;
-    const TCommsPageWidgets& c = C.W.Comms;
+TGraphScaleHandlers::TGraphScaleHandlers(const TFormContext& context,
+                                         const TControlPageWidgets& control,
+                                         const TCommsPageWidgets& comms)
+    : C(context), Control(control), Comms(comms) {
+    const TControlPageWidgets& v = Control;
+    const TCommsPageWidgets& c = Comms;
     const std::pair<QComboBox*, void (H::*)()> choices[] = {
         {v.VelocityXScaleComboBox, &H::VelocityXScaleComboBoxChange},
         {v.RefVelocityScaleComboBox, &H::RefVelocityScaleComboBoxChange},
@@ -50,8 +53,8 @@ TGraphScaleHandlers::TGraphScaleHandlers(const TFormContext& context) : C(contex
 }
 
 void TGraphScaleHandlers::ApplyStartScales() {
-    const TControlPageWidgets& v = C.W.Control;
-    const TCommsPageWidgets& c = C.W.Comms;
+    const TControlPageWidgets& v = Control;
+    const TCommsPageWidgets& c = Comms;
     const std::tuple<QComboBox*, int, void (H::*)()> starts[] = {
         {v.VelocityXScaleComboBox, 2, &H::VelocityXScaleComboBoxChange},
         {v.RefVelocityScaleComboBox, 5, &H::RefVelocityScaleComboBoxChange},
@@ -70,47 +73,47 @@ void TGraphScaleHandlers::ApplyStartScales() {
 }
 
 void TGraphScaleHandlers::VelocityXScaleComboBoxChange() {
-    VelocityPointCount = PointCountOf(C.W.Control.VelocityXScaleComboBox);
+    VelocityPointCount = PointCountOf(Control.VelocityXScaleComboBox);
     C.Station.Acquisition.VelocityGraph().SetPointCount(VelocityPointCount);
 }
 
 void TGraphScaleHandlers::RefVelocityScaleComboBoxChange() {
-    VelocityRefScale = TraceScaleOf(C.W.Control.RefVelocityScaleComboBox);
+    VelocityRefScale = TraceScaleOf(Control.RefVelocityScaleComboBox);
     C.Station.Acquisition.VelocityGraph().SetTrace1Scale(static_cast<int>(VelocityRefScale));
 }
 
 void TGraphScaleHandlers::VelocityScaleComboBoxChange() {
-    VelocityScale = TraceScaleOf(C.W.Control.VelocityScaleComboBox);
+    VelocityScale = TraceScaleOf(Control.VelocityScaleComboBox);
     C.Station.Acquisition.VelocityGraph().SetTrace2Scale(static_cast<int>(VelocityScale));
 }
 
 void TGraphScaleHandlers::PositionXScaleComboBoxChange() {
-    PositionPointCount = PointCountOf(C.W.Control.PositionXScaleComboBox);
+    PositionPointCount = PointCountOf(Control.PositionXScaleComboBox);
     C.Station.Acquisition.PositionGraph().SetPointCount(PositionPointCount);
 }
 
 void TGraphScaleHandlers::RefPositionScaleComboBoxChange() {
-    PositionRefScale = TraceScaleOf(C.W.Control.RefPositionScaleComboBox);
+    PositionRefScale = TraceScaleOf(Control.RefPositionScaleComboBox);
     C.Station.Acquisition.PositionGraph().SetTrace1Scale(static_cast<int>(PositionRefScale));
 }
 
 void TGraphScaleHandlers::PositionScaleComboBoxChange() {
-    PositionScale = TraceScaleOf(C.W.Control.PositionScaleComboBox);
+    PositionScale = TraceScaleOf(Control.PositionScaleComboBox);
     C.Station.Acquisition.PositionGraph().SetTrace2Scale(static_cast<int>(PositionScale));
 }
 
 void TGraphScaleHandlers::CommsXScaleComboBoxChange() {
-    CommsPointCount = PointCountOf(C.W.Comms.CommsXScaleComboBox);
+    CommsPointCount = PointCountOf(Comms.CommsXScaleComboBox);
     C.Station.Acquisition.CommsGraph().SetPointCount(CommsPointCount);
     C.Station.Acquisition.RedrawCommsGraph();
 }
 
 void TGraphScaleHandlers::Comms1ScaleComboBoxChange() {
-    Comms1Scale = TraceScaleOf(C.W.Comms.Comms1ScaleComboBox);
+    Comms1Scale = TraceScaleOf(Comms.Comms1ScaleComboBox);
     C.Station.Acquisition.CommsGraph().SetTrace1Scale(static_cast<int>(Comms1Scale));
 }
 
 void TGraphScaleHandlers::Comms2ScaleComboBoxChange() {
-    Comms2Scale = TraceScaleOf(C.W.Comms.Comms2ScaleComboBox);
+    Comms2Scale = TraceScaleOf(Comms.Comms2ScaleComboBox);
     C.Station.Acquisition.CommsGraph().SetTrace2Scale(static_cast<int>(Comms2Scale));
 }

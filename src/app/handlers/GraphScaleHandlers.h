@@ -8,12 +8,16 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TControlPageWidgets;
+struct TCommsPageWidgets;
+
 struct TFormProbe;
 
 class TGraphScaleHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TGraphScaleHandlers(const TFormContext& context);
+    TGraphScaleHandlers(const TFormContext& context, const TControlPageWidgets& control,
+                        const TCommsPageWidgets& comms);
 
     // Selects each list's start-up entry and applies it: for each graph the X scale, then
     // trace 1's scale, then trace 2's.
@@ -33,6 +37,8 @@ private:
     friend struct TFormProbe;
 
     TFormContext C;
+    const TControlPageWidgets& Control;
+    const TCommsPageWidgets& Comms;
     // The values the lists last applied.
     double VelocityRefScale = 0, VelocityScale = 0, PositionRefScale = 0, PositionScale = 0;
     double Comms1Scale = 0, Comms2Scale = 0;

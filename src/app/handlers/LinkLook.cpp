@@ -29,16 +29,18 @@ TStationPage PageOfTab(const TFrameWidgets& frame, int index) {
 
 }  // namespace
 
-TLinkLook::TLinkLook(const TFormContext& context) : C(context) {
+TLinkLook::TLinkLook(const TFormContext& context, const TFrameWidgets& frame,
+                     const TLeftColumnWidgets& left, const TPacketsPageWidgets& packets)
+    : C(context), Frame(frame), Left(left), Packets(packets) {
     TLinkSupervisor& supervisor = C.Station.Supervisor;
     connect(&supervisor, &TLinkSupervisor::PortNameShown, this, &TLinkLook::ShowPortName);
     connect(&supervisor, &TLinkSupervisor::DetectingShown, this, &TLinkLook::ShowDetecting);
     connect(&supervisor, &TLinkSupervisor::SearchShown, this, &TLinkLook::ShowSearching);
     connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
     connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
-    QTabWidget* pages = C.W.Frame.PageControl;
+    QTabWidget* pages = Frame.PageControl;
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
-        C.Station.Supervisor.SetActivePage(PageOfTab(C.W.Frame, index));
+        C.Station.Supervisor.SetActivePage(PageOfTab(Frame, index));
         PageControlChange();
     });
 }
@@ -52,7 +54,7 @@ void TLinkLook::SetControlsEnabled(QWidget* control, bool enabled) {
 
 // The panel keeps its width; a long device name is read whole in its tooltip.
 void TLinkLook::ShowPortName(const QString& name) {
-    QLabel* panel = C.W.Frame.StatusPanels[0];
+    QLabel* panel = Frame.StatusPanels[0];
     panel->setText(QStringLiteral("Comms port: ") + name);
     panel->setToolTip(panel->text());
 }
@@ -60,7 +62,7 @@ void TLinkLook::ShowPortName(const QString& name) {
 // The panel is too narrow for the reasons a port cannot be opened: they are its tooltip, and
 // each new one is also told on standard error.
 void TLinkLook::ShowStatus(const QString& text, const QString& detail) {
-    QLabel* panel = C.W.Frame.StatusPanels[1];
+    QLabel* panel = Frame.StatusPanels[1];
     panel->setText(text);
     panel->setToolTip(detail.isEmpty() ? text : detail);
     if (!detail.isEmpty() && detail != LastStatusDetail) {
@@ -70,14 +72,14 @@ void TLinkLook::ShowStatus(const QString& text, const QString& detail) {
 }
 
 void TLinkLook::ShowDetecting() {
-    const TLeftColumnWidgets& left = C.W.Left;
-    C.W.Frame.RoverName->setText(QStringLiteral("D   rvik: Detecting"));
+    const TLeftColumnWidgets& left = Left;
+    Frame.RoverName->setText(QStringLiteral("D   rvik: Detecting"));
     for (QComboBox* list : {left.RoverNameComboBox, left.ControlModeComboBox, left.SemesterComboBox,
                             left.CommsModeComboBox, left.MessageComboBox}) {
         list->setCurrentIndex(0);
     }
-    C.W.Packets.VersionEdit->setText(QStringLiteral("---"));
-    C.W.Frame.PageControl->hide();
+    Packets.VersionEdit->setText(QStringLiteral("---"));
+    Frame.PageControl->hide();
     SetControlsEnabled(left.RoverInfoGroupBox, false);
     SetControlsEnabled(left.AcquisitionGroupBox, false);
     C.Station.Acquisition.Memo().Clear();
@@ -86,30 +88,30 @@ void TLinkLook::ShowDetecting() {
 
 void TLinkLook::ShowSearching() {
     const QStringList& chosen = C.Station.Supervisor.ChosenPorts();
-    C.W.Frame.StatusPanels[1]->setToolTip(
+    Frame.StatusPanels[1]->setToolTip(
         chosen.isEmpty()
             ? QStringLiteral("Searching the USB serial adapters of vendor 0x0403 (FTDI) for the "
                              "rover's radio module. Another port can be chosen in the Port menu.")
             : QStringLiteral("Trying %1 only. Port > Auto searches the adapters again.")
                   .arg(chosen.join(QStringLiteral(", "))));
-    C.W.Frame.PageControl->hide();
-    SetControlsEnabled(C.W.Left.RoverInfoGroupBox, false);
-    SetControlsEnabled(C.W.Left.AcquisitionGroupBox, false);
+    Frame.PageControl->hide();
+    SetControlsEnabled(Left.RoverInfoGroupBox, false);
+    SetControlsEnabled(Left.AcquisitionGroupBox, false);
     C.Station.Acquisition.Memo().Clear();
-    C.W.Frame.StatusPanels[2]->setText(QStringLiteral("Packet mode: ---"));
+    Frame.StatusPanels[2]->setText(QStringLiteral("Packet mode: ---"));
     StepDetectingBar();
 }
 
 void TLinkLook::ShowPortOpen() {
-    C.W.Frame.PageControl->show();
-    SetControlsEnabled(C.W.Left.RoverInfoGroupBox, true);
-    SetControlsEnabled(C.W.Left.AcquisitionGroupBox, true);
-    C.W.Frame.DetectingProgressBar->hide();
-    C.W.Frame.DetectingProgressBar->setValue(0);
+    Frame.PageControl->show();
+    SetControlsEnabled(Left.RoverInfoGroupBox, true);
+    SetControlsEnabled(Left.AcquisitionGroupBox, true);
+    Frame.DetectingProgressBar->hide();
+    Frame.DetectingProgressBar->setValue(0);
 }
 
 void TLinkLook::StepDetectingBar() {
-    QProgressBar* bar = C.W.Frame.DetectingProgressBar;
+    QProgressBar* bar = Frame.DetectingProgressBar;
     bar->show();
     // A bar that was never set reads below its minimum; it counts from the minimum.
     const int position = std::max(bar->value(), bar->minimum()) + 1;

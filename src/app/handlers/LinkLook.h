@@ -9,10 +9,15 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TFrameWidgets;
+struct TLeftColumnWidgets;
+struct TPacketsPageWidgets;
+
 class TLinkLook : public QObject {
     Q_OBJECT
 public:
-    explicit TLinkLook(const TFormContext& context);
+    TLinkLook(const TFormContext& context, const TFrameWidgets& frame,
+              const TLeftColumnWidgets& left, const TPacketsPageWidgets& packets);
 
     // Enables or disables a control and, depth first, every control inside it.
     static void SetControlsEnabled(QWidget* control, bool enabled);
@@ -32,5 +37,8 @@ private:
     void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     TFormContext C;
+    const TFrameWidgets& Frame;
+    const TLeftColumnWidgets& Left;
+    const TPacketsPageWidgets& Packets;
     QString LastStatusDetail;  // the last reason told on standard error
 };

@@ -9,8 +9,9 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TMotionHandlers::TMotionHandlers(const TFormContext& context) : C(context) {
-    const TControlPageWidgets& w = C.W.Control;
+TMotionHandlers::TMotionHandlers(const TFormContext& context, const TControlPageWidgets& control)
+    : C(context), Control(control) {
+    const TControlPageWidgets& w = Control;
     using H = TMotionHandlers;
     for (QPushButton* start : {w.PositionStartBtn, w.VelocityStartBtn}) {
         connect(start, &QPushButton::clicked, this, &H::PositionStartBtnClick);
@@ -36,7 +37,7 @@ TMotionHandlers::TMotionHandlers(const TFormContext& context) : C(context) {
 }
 
 void TMotionHandlers::ShowValues() {
-    const TControlPageWidgets& w = C.W.Control;
+    const TControlPageWidgets& w = Control;
     QLabel* const labels[4] = {w.RefVelocityLabel, w.VelocityLabel, w.RefPositionLabel,
                                w.PositionLabel};
     for (size_t i = 0; i < UnshownValues.size(); ++i) {
@@ -58,7 +59,7 @@ void TMotionHandlers::PositionStopBtnClick() {
 
 // The Stop buttons in front while the motors run, the Start buttons otherwise.
 void TMotionHandlers::ShowMotorsRunning(bool on) {
-    const TControlPageWidgets& w = C.W.Control;
+    const TControlPageWidgets& w = Control;
     (on ? w.PositionStopBtn : w.PositionStartBtn)->raise();
     (on ? w.VelocityStopBtn : w.VelocityStartBtn)->raise();
 }
@@ -66,12 +67,12 @@ void TMotionHandlers::ShowMotorsRunning(bool on) {
 // A new width repeats the current motor state; it never starts or stops the motors.
 void TMotionHandlers::VelocityTrackBarChange() {
     TRoverModel& rover = C.Station.Rover;
-    const int position = C.W.Control.VelocityTrackBar->value();
+    const int position = Control.VelocityTrackBar->value();
     if (position == rover.PulseWidth()) {
         return;
     }
     rover.SetPulseWidth(position);
-    C.W.Control.PWMLabel->setText(QString::number(position));
+    Control.PWMLabel->setText(QString::number(position));
     rover.SendMotors(rover.MotorsOn());
 }
 

@@ -10,10 +10,12 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TControlPageWidgets;
+
 class TMotionHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TMotionHandlers(const TFormContext& context);
+    TMotionHandlers(const TFormContext& context, const TControlPageWidgets& control);
 
     // Shared by the Start buttons of the velocity and position views.
     void PositionStartBtnClick();
@@ -27,5 +29,6 @@ private:
     void ShowMotorsRunning(bool on);
 
     TFormContext C;
+    const TControlPageWidgets& Control;
     std::array<std::optional<int16_t>, 4> UnshownValues;  // by TMotionQuantity, newest only
 };

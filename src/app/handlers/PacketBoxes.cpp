@@ -12,11 +12,11 @@
 #include "protocol/PacketText.h"
 #include "station/GroundStation.h"
 
-TPacketBoxes::TPacketBoxes(const TFormContext& context)
-    : C(context), Pacer(TFramePacer::Of(C.Window)) {
+TPacketBoxes::TPacketBoxes(const TFormContext& context, const TPacketsPageWidgets& packets)
+    : C(context), Packets(packets), Pacer(TFramePacer::Of(C.Window)) {
     connect(Pacer, &TFramePacer::FrameDue, this, &TPacketBoxes::ShowReceivedIfSeen);
-    C.W.Packets.RxPacketGroupBox->installEventFilter(this);
-    C.W.Packets.TxPacketGroupBox->installEventFilter(this);
+    Packets.RxPacketGroupBox->installEventFilter(this);
+    Packets.TxPacketGroupBox->installEventFilter(this);
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
     connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
@@ -28,13 +28,13 @@ TPacketBoxes::TPacketBoxes(const TFormContext& context)
 
 void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {
     PendingTransmitted[size_t(index)] = value;
-    if (C.W.Packets.TxPacketGroupBox->isVisible()) {
+    if (Packets.TxPacketGroupBox->isVisible()) {
         ShowPendingTransmitted();
     }
 }
 
 void TPacketBoxes::ShowPendingTransmitted() {
-    const TPacketsPageWidgets& w = C.W.Packets;
+    const TPacketsPageWidgets& w = Packets;
     QLineEdit* const boxes[5] = {w.TxCommandEdit, w.TxParameter1Edit, w.TxParameter2Edit,
                                  w.TxParameter3Edit, w.TxChecksumEdit};
     for (size_t i = 0; i < PendingTransmitted.size(); ++i) {
@@ -46,7 +46,7 @@ void TPacketBoxes::ShowPendingTransmitted() {
 
 void TPacketBoxes::WindowMoved(int bytesInPacket) {
     BytesInPacket = bytesInPacket;
-    if (C.W.Packets.RxPacketGroupBox->isVisible()) {
+    if (Packets.RxPacketGroupBox->isVisible()) {
         Moved = true;
         Pacer->RequestFrame();
     } else {
@@ -58,7 +58,7 @@ void TPacketBoxes::ShowReceivedIfSeen() {
     if (!std::exchange(Moved, false)) {
         return;
     }
-    Unseen = !C.W.Packets.RxPacketGroupBox->isVisible();
+    Unseen = !Packets.RxPacketGroupBox->isVisible();
     if (!Unseen) {
         ShowReceived();
     }
@@ -66,7 +66,7 @@ void TPacketBoxes::ShowReceivedIfSeen() {
 
 bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
-        if (watched == C.W.Packets.TxPacketGroupBox) {
+        if (watched == Packets.TxPacketGroupBox) {
             ShowPendingTransmitted();
         } else if (Unseen) {
             ShowReceived();
@@ -78,7 +78,7 @@ bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
 void TPacketBoxes::ShowReceived() {
     Moved = false;
     Unseen = false;
-    const TPacketsPageWidgets& w = C.W.Packets;
+    const TPacketsPageWidgets& w = Packets;
     QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,
                                  w.RxParameter3Edit, w.RxChecksumEdit};
     const TReceiveWindow& window = C.Station.Link.Window();

@@ -10,13 +10,14 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TPacketsPageWidgets;
 class QLineEdit;
 class TFramePacer;
 
 class TPacketBoxes : public QObject {
     Q_OBJECT
 public:
-    explicit TPacketBoxes(const TFormContext& context);
+    TPacketBoxes(const TFormContext& context, const TPacketsPageWidgets& packets);
 
     // Tx box `index` (0 command ... 4 checksum) shows `value`: at once while the boxes can be
     // seen, else when they come into view (setting a line edit's text lays it out anew, and a
@@ -38,6 +39,7 @@ private:
     void ShowPendingTransmitted();
 
     TFormContext C;
+    const TPacketsPageWidgets& Packets;
     TFramePacer* Pacer;
     int BytesInPacket = 0;
     bool Moved = false;   // the window moved since the boxes last showed it

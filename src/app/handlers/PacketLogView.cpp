@@ -25,9 +25,14 @@ constexpr qint64 MaxFlushIntervalMs = 2000;
 
 }  // namespace
 
-TPacketLogView::TPacketLogView(const TFormContext& context)
-    : C(context), Model(new TPacketLogModel(C.Station.Log, this)), Flush(new QTimer(this)) {
-    TPacketsPageWidgets& w = C.W.Packets;
+TPacketLogView::TPacketLogView(const TFormContext& context, TFrameWidgets& frame,
+                               TPacketsPageWidgets& packets)
+    : C(context),
+      Frame(frame),
+      Packets(packets),
+      Model(new TPacketLogModel(C.Station.Log, this)),
+      Flush(new QTimer(this)) {
+    TPacketsPageWidgets& w = Packets;
     w.ShowLog(Model);
     connect(w.ClearCommsBtn, &QPushButton::clicked, this, &TPacketLogView::ClearCommsBtnClick);
     connect(w.DumpBtn, &QPushButton::clicked, this, &TPacketLogView::DumpBtnClick);
@@ -51,7 +56,7 @@ void TPacketLogView::FlushPacketLog() {
     cost.start();
     Model->ShowNewRows();
     // Follows the new rows; this is where the list lays itself out, once for the batch.
-    C.W.Packets.PacketList->scrollToBottom();
+    Packets.PacketList->scrollToBottom();
     Flush->setInterval(
         int(std::clamp(10 * cost.elapsed(), MinFlushIntervalMs, MaxFlushIntervalMs)));
 }
@@ -62,7 +67,7 @@ void TPacketLogView::ClearCommsBtnClick() {
 }
 
 void TPacketLogView::DumpBtnClick() {
-    TSaveDialog& dialog = C.W.Frame.SaveDialog;
+    TSaveDialog& dialog = Frame.SaveDialog;
     dialog.Title = QStringLiteral("Save As");
     dialog.FileName.clear();
     if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {

@@ -6,13 +6,15 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TFrameWidgets;
+struct TPacketsPageWidgets;
 class QTimer;
 class TPacketLogModel;
 
 class TPacketLogView : public QObject {
     Q_OBJECT
 public:
-    explicit TPacketLogView(const TFormContext& context);
+    TPacketLogView(const TFormContext& context, TFrameWidgets& frame, TPacketsPageWidgets& packets);
 
     void ClearCommsBtnClick();
     void DumpBtnClick();
@@ -22,6 +24,8 @@ private:
     void FlushPacketLog();
 
     TFormContext C;
+    TFrameWidgets& Frame;
+    TPacketsPageWidgets& Packets;
     TPacketLogModel* Model;
     QTimer* Flush;  // runs FlushPacketLog; its interval follows the list's cost
 };

@@ -8,13 +8,14 @@
 #include "link/PortDiscovery.h"
 #include "station/GroundStation.h"
 
-TPortMenu::TPortMenu(const TFormContext& context) : C(context), Choices(new QActionGroup(this)) {
-    connect(C.W.Frame.MenuPort, &QMenu::aboutToShow, this, &TPortMenu::FillPortMenu);
+TPortMenu::TPortMenu(const TFormContext& context, const TFrameWidgets& frame)
+    : C(context), Frame(frame), Choices(new QActionGroup(this)) {
+    connect(Frame.MenuPort, &QMenu::aboutToShow, this, &TPortMenu::FillPortMenu);
     FillPortMenu();
 }
 
 void TPortMenu::FillPortMenu() {
-    QMenu* menu = C.W.Frame.MenuPort;
+    QMenu* menu = Frame.MenuPort;
     menu->clear();
     for (QAction* old : Choices->actions()) {
         Choices->removeAction(old);

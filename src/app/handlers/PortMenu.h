@@ -9,12 +9,13 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TFrameWidgets;
 class QActionGroup;
 
 class TPortMenu : public QObject {
     Q_OBJECT
 public:
-    explicit TPortMenu(const TFormContext& context);
+    TPortMenu(const TFormContext& context, const TFrameWidgets& frame);
 
     // Lists "Auto" and the ports, the one in use ticked.
     void FillPortMenu();
@@ -23,5 +24,6 @@ private:
     void Choose(const QString& port);  // empty: "Auto"
 
     TFormContext C;
+    const TFrameWidgets& Frame;
     QActionGroup* Choices;
 };

@@ -7,8 +7,10 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TReceiverHandlers::TReceiverHandlers(const TFormContext& context) : C(context) {
-    const TCommsPageWidgets& w = C.W.Comms;
+TReceiverHandlers::TReceiverHandlers(const TFormContext& context, const TLeftColumnWidgets& left,
+                                     const TCommsPageWidgets& comms)
+    : C(context), Left(left), Comms(comms) {
+    const TCommsPageWidgets& w = Comms;
     TRoverModel& rover = C.Station.Rover;
     TAcquisition& acquisition = C.Station.Acquisition;
     connect(w.CommsGridCheckBox, &QCheckBox::toggled, this,
@@ -16,9 +18,9 @@ TReceiverHandlers::TReceiverHandlers(const TFormContext& context) : C(context) {
     connect(w.CommsGraphCheckBox, &QCheckBox::toggled, this,
             &TReceiverHandlers::CommsGraphCheckBoxClick);
     // The message list's choice is what the graph's first trace shows, however it was made.
-    connect(C.W.Left.MessageComboBox, &QComboBox::currentIndexChanged, &acquisition,
+    connect(Left.MessageComboBox, &QComboBox::currentIndexChanged, &acquisition,
             &TAcquisition::SetCommsMessage);
-    acquisition.SetCommsMessage(C.W.Left.MessageComboBox->currentIndex());
+    acquisition.SetCommsMessage(Left.MessageComboBox->currentIndex());
     acquisition.SetCommsGrid(w.CommsGridCheckBox->isChecked());
     acquisition.SetCommsGraphOn(w.CommsGraphCheckBox->isChecked());
 
@@ -35,11 +37,11 @@ TReceiverHandlers::TReceiverHandlers(const TFormContext& context) : C(context) {
 }
 
 void TReceiverHandlers::CommsGridCheckBoxClick() {
-    C.Station.Acquisition.SetCommsGrid(C.W.Comms.CommsGridCheckBox->isChecked());
+    C.Station.Acquisition.SetCommsGrid(Comms.CommsGridCheckBox->isChecked());
     C.Station.Acquisition.RedrawCommsGraph();
 }
 
 void TReceiverHandlers::CommsGraphCheckBoxClick() {
-    C.Station.Acquisition.SetCommsGraphOn(C.W.Comms.CommsGraphCheckBox->isChecked());
+    C.Station.Acquisition.SetCommsGraphOn(Comms.CommsGraphCheckBox->isChecked());
     C.Station.Acquisition.RedrawCommsGraph();
 }

@@ -7,14 +7,20 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TLeftColumnWidgets;
+struct TCommsPageWidgets;
+
 class TReceiverHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TReceiverHandlers(const TFormContext& context);
+    TReceiverHandlers(const TFormContext& context, const TLeftColumnWidgets& left,
+                      const TCommsPageWidgets& comms);
 
     void CommsGridCheckBoxClick();
     void CommsGraphCheckBoxClick();
 
 private:
     TFormContext C;
+    const TLeftColumnWidgets& Left;
+    const TCommsPageWidgets& Comms;
 };

@@ -8,13 +8,13 @@
 #include "files/QuotedText.h"
 #include "station/GroundStation.h"
 
-TRecordingHandlers::TRecordingHandlers(const TFormContext& context)
-    : C(context), Session(C.Station.Link), Telemetry(C.Station.Rover) {
+TRecordingHandlers::TRecordingHandlers(const TFormContext& context, const TFrameWidgets& frame)
+    : C(context), Frame(frame), Session(C.Station.Link), Telemetry(C.Station.Rover) {
     SessionDialog.Title = QStringLiteral("Record Session");
     SessionDialog.DefaultExt = QStringLiteral("session");
     SessionDialog.Filter = QStringLiteral("Dorvik sessions (*.session)");
     TelemetryDialog.Title = QStringLiteral("Record Telemetry");
-    const TFrameWidgets& w = C.W.Frame;
+    const TFrameWidgets& w = Frame;
     using H = TRecordingHandlers;
     connect(w.FileRecordSession, &QAction::triggered, this, &H::FileRecordSessionClick);
     connect(w.FileStopRecording, &QAction::triggered, this, &H::FileStopRecordingClick);
@@ -84,6 +84,6 @@ void TRecordingHandlers::ShowError(const QString& text) {
 }
 
 void TRecordingHandlers::ShowState() {
-    C.W.Frame.FileStopRecording->setEnabled(Session.IsRecording());
-    C.W.Frame.FileStopTelemetry->setEnabled(Telemetry.IsRecording());
+    Frame.FileStopRecording->setEnabled(Session.IsRecording());
+    Frame.FileStopTelemetry->setEnabled(Telemetry.IsRecording());
 }

@@ -8,13 +8,15 @@
 
 #include "app/dialogs/SaveDialog.h"
 #include "app/handlers/FormContext.h"
+
+struct TFrameWidgets;
 #include "recording/SessionRecording.h"
 #include "recording/TelemetryRecording.h"
 
 class TRecordingHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TRecordingHandlers(const TFormContext& context);
+    TRecordingHandlers(const TFormContext& context, const TFrameWidgets& frame);
 
     // Starts recording into the files given (empty: none), as the menu items would; a file
     // that cannot be written is reported in a box.
@@ -33,6 +35,7 @@ private:
     void ShowState();  // the Stop items are enabled while their recording runs
 
     TFormContext C;
+    const TFrameWidgets& Frame;
     TSessionRecording Session;
     TTelemetryRecording Telemetry;
     TSaveDialog SessionDialog;

@@ -23,7 +23,11 @@ void SelectItem(QComboBox* list, int index) {
 
 }  // namespace
 
-TRoverSetupHandlers::TRoverSetupHandlers(const TFormContext& context) : C(context) {
+TRoverSetupHandlers::TRoverSetupHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                                         const TLeftColumnWidgets& left,
+                                         const TControlPageWidgets& control,
+                                         const TPacketsPageWidgets& packets)
+    : C(context), Frame(frame), Left(left), Control(control), Packets(packets) {
     Bind();
     ListenToRover();
 }
@@ -31,7 +35,7 @@ TRoverSetupHandlers::TRoverSetupHandlers(const TFormContext& context) : C(contex
 // A check box's handler runs when its state really changes, by the operator or by code; a
 // list's handler only for the operator's choice, never for a selection from code.
 void TRoverSetupHandlers::Bind() {
-    const TLeftColumnWidgets& w = C.W.Left;
+    const TLeftColumnWidgets& w = Left;
     using H = TRoverSetupHandlers;
     connect(w.PWMCheckBox, &QCheckBox::toggled, this, &H::PWMCheckBoxClick);
     connect(w.AutoModeCheckBox, &QCheckBox::toggled, this, &H::AutoModeCheckBoxClick);
@@ -41,25 +45,25 @@ void TRoverSetupHandlers::Bind() {
     connect(w.MessageComboBox, &QComboBox::activated, this, &H::MessageComboBoxChange);
     connect(w.SemesterComboBox, &QComboBox::activated, this, &H::SemesterComboBoxChange);
     connect(w.ATDModeComboBox, &QComboBox::activated, this, &H::ATDModeComboBoxChange);
-    connect(C.W.Frame.SpecialLabel, &TDblClickLabel::doubleClicked, this, &H::SpecialLabelDblClick);
+    connect(Frame.SpecialLabel, &TDblClickLabel::doubleClicked, this, &H::SpecialLabelDblClick);
 }
 
 // The replies set the controls from code: a list so set sends nothing, a check box whose state
 // really changes runs its handler as a click would.
 void TRoverSetupHandlers::ListenToRover() {
-    const TLeftColumnWidgets& w = C.W.Left;
+    const TLeftColumnWidgets& w = Left;
     TRoverModel& rover = C.Station.Rover;
     connect(&rover, &TRoverModel::AutoModeReported, w.AutoModeCheckBox, &QCheckBox::setChecked);
     connect(&rover, &TRoverModel::AutoModeChanged, w.AutoModeCheckBox, &QCheckBox::setChecked);
     connect(&rover, &TRoverModel::MotorsChanged, w.PWMCheckBox, &QCheckBox::setChecked);
     connect(&rover, &TRoverModel::ControlModeReported, this, [this](int mode) {
-        SelectItem(C.W.Left.ControlModeComboBox, mode);
+        SelectItem(Left.ControlModeComboBox, mode);
         ShowControlModePanel();
     });
     connect(&rover, &TRoverModel::SemesterReported, this,
-            [this](int semester) { SelectItem(C.W.Left.SemesterComboBox, semester); });
+            [this](int semester) { SelectItem(Left.SemesterComboBox, semester); });
     connect(&rover, &TRoverModel::VersionReported, this, [this](int major, int minor) {
-        C.W.Packets.VersionEdit->setText(QStringLiteral("%1.%2").arg(major).arg(minor));
+        Packets.VersionEdit->setText(QStringLiteral("%1.%2").arg(major).arg(minor));
     });
     connect(&rover, &TRoverModel::RoverNumberReported, this, &TRoverSetupHandlers::ShowRoverNumber);
     connect(&rover, &TRoverModel::PacketModeReported, this, &TRoverSetupHandlers::ShowPacketMode);
@@ -67,7 +71,7 @@ void TRoverSetupHandlers::ListenToRover() {
     connect(&rover, &TRoverModel::ConverterModeReported, w.ATDModeComboBox,
             &QComboBox::setCurrentIndex);
     connect(&rover, &TRoverModel::ReceiverModeReported, this,
-            [this](int mode) { SelectItem(C.W.Left.CommsModeComboBox, mode); });
+            [this](int mode) { SelectItem(Left.CommsModeComboBox, mode); });
 }
 
 bool TRoverSetupHandlers::RoverDetected() const {
@@ -76,27 +80,27 @@ bool TRoverSetupHandlers::RoverDetected() const {
 
 // A number the list does not know is shown as the number itself.
 void TRoverSetupHandlers::ShowRoverNumber(int number) {
-    QComboBox* names = C.W.Left.RoverNameComboBox;
+    QComboBox* names = Left.RoverNameComboBox;
     SelectItem(names, number);
-    C.W.Frame.RoverName->setText(TitlePrefix + (number < names->count() ? names->itemText(number)
-                                                                        : QString::number(number)));
+    Frame.RoverName->setText(TitlePrefix + (number < names->count() ? names->itemText(number)
+                                                                    : QString::number(number)));
 }
 
 void TRoverSetupHandlers::ShowPacketMode(int parameter1, bool synchronous) {
-    C.W.Frame.StatusPanels[2]->setText(synchronous ? QStringLiteral("Packet mode: Synchronous")
-                                                   : QStringLiteral("Packet mode: Asynchronous"));
+    Frame.StatusPanels[2]->setText(synchronous ? QStringLiteral("Packet mode: Synchronous")
+                                               : QStringLiteral("Packet mode: Asynchronous"));
     if (parameter1 == 1) {
-        C.W.Left.AcquisitionStartBtn->setVisible(!synchronous);
-        C.W.Left.AcquisitionStopBtn->setVisible(synchronous);
-        C.W.Left.SaveAcquisitionBtn->setEnabled(!synchronous);
+        Left.AcquisitionStartBtn->setVisible(!synchronous);
+        Left.AcquisitionStopBtn->setVisible(synchronous);
+        Left.SaveAcquisitionBtn->setEnabled(!synchronous);
     }
 }
 
 void TRoverSetupHandlers::ShowControlModePanel() {
-    const TControlPageWidgets& w = C.W.Control;
-    QTabWidget* pages = C.W.Frame.PageControl;
+    const TControlPageWidgets& w = Control;
+    QTabWidget* pages = Frame.PageControl;
     const int page = pages->currentIndex();
-    switch (C.W.Left.ControlModeComboBox->currentIndex()) {
+    switch (Left.ControlModeComboBox->currentIndex()) {
         case 0:
             w.DefaultPanel->raise();
             break;
@@ -122,30 +126,30 @@ void TRoverSetupHandlers::ShowControlModePanel() {
 }
 
 void TRoverSetupHandlers::PWMCheckBoxClick() {
-    C.Station.Rover.SetMotors(C.W.Left.PWMCheckBox->isChecked());
+    C.Station.Rover.SetMotors(Left.PWMCheckBox->isChecked());
 }
 
 void TRoverSetupHandlers::ControlModeComboBoxChange() {
     if (!RoverDetected()) {
         return;
     }
-    C.Station.Rover.SendControlMode(C.W.Left.ControlModeComboBox->currentIndex());
+    C.Station.Rover.SendControlMode(Left.ControlModeComboBox->currentIndex());
     ShowControlModePanel();
     C.Station.Rover.SendStartup();
 }
 
 void TRoverSetupHandlers::AutoModeCheckBoxClick() {
-    C.Station.Rover.SetAutoMode(C.W.Left.AutoModeCheckBox->isChecked());
+    C.Station.Rover.SetAutoMode(Left.AutoModeCheckBox->isChecked());
 }
 
 // Sent even before the rover has answered; the title follows only the rover's reply.
 void TRoverSetupHandlers::RoverNameComboBoxChange() {
-    C.Station.Rover.SendRoverNumber(C.W.Left.RoverNameComboBox->currentIndex());
-    C.W.Left.MessageComboBox->setCurrentIndex(0);
+    C.Station.Rover.SendRoverNumber(Left.RoverNameComboBox->currentIndex());
+    Left.MessageComboBox->setCurrentIndex(0);
 }
 
 void TRoverSetupHandlers::SpecialLabelDblClick() {
-    QGroupBox* setup = C.W.Left.RoverSetupGroupBox;
+    QGroupBox* setup = Left.RoverSetupGroupBox;
     setup->setVisible(setup->isHidden());
 }
 
@@ -153,27 +157,27 @@ void TRoverSetupHandlers::SemesterComboBoxChange() {
     if (!RoverDetected()) {
         return;
     }
-    C.Station.Rover.SendSemester(C.W.Left.SemesterComboBox->currentIndex());
+    C.Station.Rover.SendSemester(Left.SemesterComboBox->currentIndex());
 }
 
 void TRoverSetupHandlers::ATDModeComboBoxChange() {
     if (!RoverDetected()) {
         return;
     }
-    C.Station.Rover.SendConverterMode(C.W.Left.ATDModeComboBox->currentIndex());
+    C.Station.Rover.SendConverterMode(Left.ATDModeComboBox->currentIndex());
 }
 
 void TRoverSetupHandlers::CommsModeComboBoxChange() {
     if (!RoverDetected()) {
         return;
     }
-    C.Station.Rover.SendReceiverMode(C.W.Left.CommsModeComboBox->currentIndex());
-    C.W.Left.MessageComboBox->setCurrentIndex(0);
+    C.Station.Rover.SendReceiverMode(Left.CommsModeComboBox->currentIndex());
+    Left.MessageComboBox->setCurrentIndex(0);
 }
 
 void TRoverSetupHandlers::MessageComboBoxChange() {
     if (!RoverDetected()) {
         return;
     }
-    C.Station.Rover.SendMessage(C.W.Left.MessageComboBox->currentIndex());
+    C.Station.Rover.SendMessage(Left.MessageComboBox->currentIndex());
 }

@@ -8,10 +8,17 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TFrameWidgets;
+struct TLeftColumnWidgets;
+struct TControlPageWidgets;
+struct TPacketsPageWidgets;
+
 class TRoverSetupHandlers : public QObject {
     Q_OBJECT
 public:
-    explicit TRoverSetupHandlers(const TFormContext& context);
+    TRoverSetupHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                        const TLeftColumnWidgets& left, const TControlPageWidgets& control,
+                        const TPacketsPageWidgets& packets);
 
     // Brings the Control page's view for the chosen control mode to the front, without
     // changing the page the operator is looking at.
@@ -35,4 +42,8 @@ private:
     void ShowRoverNumber(int number);
 
     TFormContext C;
+    const TFrameWidgets& Frame;
+    const TLeftColumnWidgets& Left;
+    const TControlPageWidgets& Control;
+    const TPacketsPageWidgets& Packets;
 };

@@ -5,10 +5,10 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TStepFiguresView::TStepFiguresView(const TFormContext& context) {
-    const TControlPageWidgets& w = context.W.Control;
+TStepFiguresView::TStepFiguresView(const TFormContext& context,
+                                   const TControlPageWidgets& control) {
     connect(&context.Station.Acquisition, &TAcquisition::StepMeasured, this,
-            [velocity = w.VelocityStepLabel, position = w.PositionStepLabel](
+            [velocity = control.VelocityStepLabel, position = control.PositionStepLabel](
                 bool isVelocity, const TStepResponse& figures) {
                 (isVelocity ? velocity : position)
                     ->setText(QString::fromStdString(StepResponseText(figures)));

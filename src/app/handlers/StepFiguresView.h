@@ -6,8 +6,10 @@
 
 #include "app/handlers/FormContext.h"
 
+struct TControlPageWidgets;
+
 class TStepFiguresView : public QObject {
     Q_OBJECT
 public:
-    explicit TStepFiguresView(const TFormContext& context);
+    TStepFiguresView(const TFormContext& context, const TControlPageWidgets& control);
 };

@@ -85,21 +85,24 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
                                Widgets.Comms.CommsImage};
     Station = std::make_unique<TGroundStation>(std::move(stationOptions));
 
-    const TFormContext context{Widgets, *Station, *DialogSeam, this};
-    PacketBoxes = std::make_unique<TPacketBoxes>(context);
-    LinkLook = std::make_unique<TLinkLook>(context);
-    RoverSetup = std::make_unique<TRoverSetupHandlers>(context);
-    Motion = std::make_unique<TMotionHandlers>(context);
-    Coefficients = std::make_unique<TCoefficientHandlers>(context);
-    Receiver = std::make_unique<TReceiverHandlers>(context);
-    GraphScales = std::make_unique<TGraphScaleHandlers>(context);
-    Acquisition = std::make_unique<TAcquisitionHandlers>(context);
-    Composer = std::make_unique<TComposerHandlers>(context, *PacketBoxes);
-    PacketLog = std::make_unique<TPacketLogView>(context);
-    Recording = std::make_unique<TRecordingHandlers>(context);
-    CoefficientSets = std::make_unique<TCoefficientSetHandlers>(context);
-    StepFigures = std::make_unique<TStepFiguresView>(context);
-    PortMenu = std::make_unique<TPortMenu>(context);
+    const TFormContext context{*Station, *DialogSeam, this};
+    PacketBoxes = std::make_unique<TPacketBoxes>(context, Widgets.Packets);
+    LinkLook = std::make_unique<TLinkLook>(context, Widgets.Frame, Widgets.Left, Widgets.Packets);
+    RoverSetup = std::make_unique<TRoverSetupHandlers>(context, Widgets.Frame, Widgets.Left,
+                                                       Widgets.Control, Widgets.Packets);
+    Motion = std::make_unique<TMotionHandlers>(context, Widgets.Control);
+    Coefficients = std::make_unique<TCoefficientHandlers>(context, Widgets.Control, Widgets.Comms,
+                                                          Widgets.Panels);
+    Receiver = std::make_unique<TReceiverHandlers>(context, Widgets.Left, Widgets.Comms);
+    GraphScales = std::make_unique<TGraphScaleHandlers>(context, Widgets.Control, Widgets.Comms);
+    Acquisition = std::make_unique<TAcquisitionHandlers>(context, Widgets.Frame, Widgets.Left);
+    Composer = std::make_unique<TComposerHandlers>(context, Widgets.Packets, *PacketBoxes);
+    PacketLog = std::make_unique<TPacketLogView>(context, Widgets.Frame, Widgets.Packets);
+    Recording = std::make_unique<TRecordingHandlers>(context, Widgets.Frame);
+    CoefficientSets =
+        std::make_unique<TCoefficientSetHandlers>(context, Widgets.Frame, Widgets.Panels);
+    StepFigures = std::make_unique<TStepFiguresView>(context, Widgets.Control);
+    PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);
     connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,
