@@ -53,7 +53,6 @@ public:
     QByteArray CsvBytes() const;
 
     void SetTrigger(int trigger) { Trigger = trigger; }
-    int TriggerChoice() const { return Trigger; }
     void SetVelocityGrid(bool grid) { VelocityGrid = grid; }
     void SetPositionGrid(bool grid) { PositionGrid = grid; }
     void SetCommsGrid(bool grid) { CommsGrid = grid; }

@@ -78,7 +78,7 @@ bool TCOMPort::Open(const QString& name, uint32_t baud) {
 void TCOMPort::Close() {
     PortValid = false;
     if (Port->isOpen()) {
-        // Closing reports nothing back into DeviceFailed.
+        // Closing raises no errorOccurred, so it never reaches Fail().
         const QSignalBlocker quiet(Port.get());
         Port->close();
     }

@@ -35,7 +35,6 @@ public:
     using QObject::QObject;
 
     void SetEnabled(bool enabled) { Enabled = enabled; }
-    bool IsEnabled() const { return Enabled; }
     // A row for a window with `status`, while enabled.
     void Add(TLinkStatus status, const Packet& packet);
     void Add(TLinkStatus status, const TReceiveWindow& window) { Add(status, window.AsPacket()); }

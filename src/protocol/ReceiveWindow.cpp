@@ -13,7 +13,7 @@ TLinkStatus TReceiveWindow::Test() {
     if (RxCount != 5) {
         return TLinkStatus::Incomplete;
     }
-    if ((RxCommand ^ RxParameter1 ^ RxParameter2 ^ RxParameter3) == RxChecksum) {
+    if (AsPacket().IsValid()) {
         RxCount = 0;
         return TLinkStatus::Packet;
     }

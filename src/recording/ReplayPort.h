@@ -20,8 +20,6 @@ public:
     bool Load(QString& error);
     // The session file's path: the one name the port opens by.
     const QString& Path() const { return SessionPath; }
-    // Bytes the program wrote, which went nowhere.
-    int64_t DiscardedBytes() const { return Discarded; }
     // The rover's bytes still to come: rx events played so far and the session's state.
     const TSessionPlayer& Player() const { return Playback; }
 

@@ -4,6 +4,7 @@
 
 #include "link/BytePort.h"
 #include "link/PortDiscovery.h"
+#include "protocol/Packet.h"
 #include "protocol/PacketLink.h"
 
 namespace {
@@ -141,7 +142,7 @@ void TLinkSupervisor::SetPortName(const QString& name) {
 // Any complete window within the wait is an answer, even one with a bad checksum. It is
 // logged but not dispatched; the replies that follow are, by the next ticks.
 void TLinkSupervisor::GreetRover() {
-    Link.SendPacket(0x04, 0, 0, 0);
+    Link.SendPacket(Code(PacketCommand::Startup), 0, 0, 0);
     if (Closing) {
         return;
     }
