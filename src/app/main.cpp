@@ -66,12 +66,7 @@ int main(int argc, char* argv[]) {
 
     if (commandLine.Headless) {
         QCoreApplication app(argc, argv);
-        THeadlessOptions options;
-        options.SessionFile = commandLine.SessionFile;
-        options.TelemetryFile = commandLine.TelemetryFile;
-        options.ReplayFile = commandLine.ReplayFile;
-        options.Seconds = commandLine.Seconds;
-        options.CoefficientFile = commandLine.CoefficientFile;
+        TRunOptions options = commandLine;
         if (!PortsToTry(commandLine, rover, options.Ports)) {
             return 1;
         }
@@ -81,12 +76,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     KeepNoSettings();
     try {
-        TFormOptions options;
-        options.ShowPacketsTab = commandLine.ShowPacketsTab;
-        options.SessionFile = commandLine.SessionFile;
-        options.TelemetryFile = commandLine.TelemetryFile;
-        options.ReplayFile = commandLine.ReplayFile;
-        options.Speed = commandLine.Speed;
+        TFormOptions options{commandLine, commandLine.ShowPacketsTab};
         if (!PortsToTry(commandLine, rover, options.Ports)) {
             return 1;
         }

@@ -82,7 +82,7 @@ const char* LinkState(const TLinkSupervisor& supervisor) {
 }
 
 // Reads a session as fast as it can and records its telemetry with the recorded times.
-int ConvertSession(const THeadlessOptions& options) {
+int ConvertSession(const TRunOptions& options) {
     if (options.TelemetryFile.isEmpty()) {
         Say(QStringLiteral("--replay without a window needs --record-csv FILE"));
         return 1;
@@ -162,7 +162,7 @@ bool StartSessionRecording(TSessionRecording& session, const QString& path) {
 }
 
 // Opens the first of the ports that opens; false, having said why, when none does.
-bool OpenPort(TGroundStation& station, const THeadlessOptions& options) {
+bool OpenPort(TGroundStation& station, const TRunOptions& options) {
     QObject::connect(&station.Port(), &TDevicePort::StatusShown, &station,
                      [lastDetail = QString()](const QString&, const QString& detail) mutable {
                          if (!detail.isEmpty() && detail != lastDetail) {
@@ -182,7 +182,7 @@ bool OpenPort(TGroundStation& station, const THeadlessOptions& options) {
 }
 
 // Uploads a coefficient set and reads every coefficient back.
-int UploadCoefficients(const THeadlessOptions& options) {
+int UploadCoefficients(const TRunOptions& options) {
     const QString fileName = QuotedText(options.CoefficientFile);
     QByteArray bytes;
     QString reason;
@@ -240,7 +240,7 @@ int UploadCoefficients(const THeadlessOptions& options) {
     return 0;
 }
 
-int RunLive(const THeadlessOptions& options) {
+int RunLive(const TRunOptions& options) {
     TUnseenCharts charts;
     TStationOptions stationOptions;
     stationOptions.Ports = options.Ports;
@@ -338,7 +338,7 @@ int RunLive(const THeadlessOptions& options) {
 
 }  // namespace
 
-int RunHeadless(const THeadlessOptions& options) {
+int RunHeadless(const TRunOptions& options) {
     if (!options.CoefficientFile.isEmpty()) {
         return UploadCoefficients(options);
     }

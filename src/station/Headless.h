@@ -6,20 +6,10 @@
 // of a port, it converts the session into telemetry as fast as it can be read. Or, given a
 // coefficient set, it uploads it and checks every read-back, recording the session when asked.
 
-#include <QString>
-#include <QStringList>
-
-struct THeadlessOptions {
-    QStringList Ports;        // try exactly these, in this order; empty: search the adapters
-    QString SessionFile;      // record every byte read and written here; empty: none
-    QString TelemetryFile;    // record the telemetry as CSV here; empty: none
-    QString ReplayFile;       // convert this recorded session instead of using a port
-    double Seconds = 0;       // stop after this long; 0: on SIGINT or SIGTERM only
-    QString CoefficientFile;  // upload this coefficient set and check it, then end
-};
+#include "station/RunOptions.h"
 
 // Runs until done and returns the program's exit code: 0 when stopped as asked, 1 with one
 // line on standard error when the run cannot start (no port, a file that cannot be written),
 // and for an upload that the rover does not read back as sent, naming the first difference.
 // Needs a QCoreApplication.
-int RunHeadless(const THeadlessOptions& options);
+int RunHeadless(const TRunOptions& options);

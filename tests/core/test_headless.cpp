@@ -82,7 +82,7 @@ struct HeadlessRun : ::testing::Test {
 
 TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     TCapturedStderr progress;
-    THeadlessOptions live;
+    TRunOptions live;
     live.Ports = {QString::fromStdString(Rover->PortName())};
     live.SessionFile = File("run.session");
     live.TelemetryFile = File("live.csv");
@@ -100,7 +100,7 @@ TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     EXPECT_GT(recorded.filter(QRegularExpression("^-?[1-9]")).size(), 0) << "moving values";
     EXPECT_TRUE(progress.Text().contains("link connected")) << progress.Text().toStdString();
 
-    THeadlessOptions conversion;
+    TRunOptions conversion;
     conversion.ReplayFile = live.SessionFile;
     conversion.TelemetryFile = File("replayed.csv");
     ASSERT_EQ(RunHeadless(conversion), 0);
@@ -125,16 +125,16 @@ TEST(HeadlessStart, ARunThatCannotStartSaysWhyAndFails) {
     QTemporaryDir dir;
     struct TCase {
         const char* What;
-        THeadlessOptions Options;
+        TRunOptions Options;
         const char* Says;
     };
-    THeadlessOptions noPort;
+    TRunOptions noPort;
     noPort.Ports = {QStringLiteral("/dev/dorvik-no-such-device")};
-    THeadlessOptions unwritable = noPort;
+    TRunOptions unwritable = noPort;
     unwritable.TelemetryFile = dir.filePath(QStringLiteral("missing/t.csv"));
-    THeadlessOptions replayWithoutCsv;
+    TRunOptions replayWithoutCsv;
     replayWithoutCsv.ReplayFile = dir.filePath(QStringLiteral("s.session"));
-    THeadlessOptions unreadable;
+    TRunOptions unreadable;
     unreadable.ReplayFile = dir.filePath(QStringLiteral("none.session"));
     unreadable.TelemetryFile = dir.filePath(QStringLiteral("t.csv"));
     const TCase cases[] = {
@@ -176,7 +176,7 @@ TEST(HeadlessUpload, ASetTheRoverReadsBackAsSentEndsWithZero) {
     TRoverHost rover;
     std::string error;
     ASSERT_TRUE(rover.Start(&error)) << error;
-    THeadlessOptions options;
+    TRunOptions options;
     options.Ports = {QString::fromStdString(rover.PortName())};
     options.CoefficientFile = WriteSet(dir, "good.txt");
     TCapturedStderr said;
@@ -209,7 +209,7 @@ TEST(HeadlessUpload, TheFirstReadBackThatDiffersIsNamedAndFails) {
         const auto [low, high] = stored[{p[0], number}];
         return {p[0], p[1], low, high, uint8_t(p[0] ^ p[1] ^ low ^ high)};
     });
-    THeadlessOptions options;
+    TRunOptions options;
     options.Ports = {QString::fromStdString(peer.SlaveName())};
     options.CoefficientFile = WriteSet(dir, "set.txt");
     TCapturedStderr said;
@@ -221,7 +221,7 @@ TEST(HeadlessUpload, ABadSetIsRefusedBeforeAnythingIsSent) {
     QTemporaryDir dir;
     TPtyPeer peer;
     TScriptedRover rover(peer);
-    THeadlessOptions options;
+    TRunOptions options;
     options.Ports = {QString::fromStdString(peer.SlaveName())};
     options.CoefficientFile = WriteSet(dir, "bad.txt", "65536");
     TCapturedStderr said;

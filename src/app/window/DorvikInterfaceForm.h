@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/window/FormWidgets.h"
+#include "station/RunOptions.h"
 
 class QDialog;
 class TAcquisitionHandlers;
@@ -29,14 +30,10 @@ class TRoverSetupHandlers;
 class TStepFiguresView;
 struct TFormProbe;
 
-// Start-up choices from the command line (none of them is persisted).
-struct TFormOptions {
+// Start-up choices from the command line (none of them is persisted): the run's, recorded
+// from the start, and the window's own.
+struct TFormOptions : TRunOptions {
     bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
-    QStringList Ports;            // --port NAME...: try exactly these, in this order
-    QString SessionFile;          // --record: recorded from the start
-    QString TelemetryFile;        // --record-csv: recorded from the start
-    QString ReplayFile;           // --replay: a recorded session in place of the rover
-    double Speed = 1;             // --speed: the replay's pace
     TDialogs* Dialogs = nullptr;  // modal boxes and the save dialog; null: the real ones
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+
+// What a run of the ground station is asked to do, as the command line says it: the same for
+// the window and for a run without one (each ignores what does not apply to it).
+
+#include <QString>
+#include <QStringList>
+
+struct TRunOptions {
+    QStringList Ports;        // try exactly these, in this order; empty: search the adapters
+    QString SessionFile;      // record every byte read and written here; empty: none
+    QString TelemetryFile;    // record the telemetry as CSV here; empty: none
+    QString ReplayFile;       // a recorded session in place of the rover
+    double Speed = 1;         // the replay's pace, in recorded seconds per second
+    double Seconds = 0;       // without a window: stop after this long; 0: on a signal only
+    QString CoefficientFile;  // without a window: upload this coefficient set, check it, end
+};
