@@ -3,7 +3,9 @@
 #include "files/FileLock.h"
 #include "files/QuotedText.h"
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +22,14 @@ constexpr size_t InitialCapacity = 256 * 1024;
 // True when the open file `file` has no name left in the file system: it or its folder was
 // removed, and whatever is written to it is lost.
 bool IsRemoved(const QFile& file) {
+#ifdef Q_OS_UNIX
     struct stat status {};
     return ::fstat(file.handle(), &status) == 0 && status.st_nlink == 0;
+#else
+    // Windows refuses to remove a file that is open here: it keeps its name while written.
+    Q_UNUSED(file);
+    return false;
+#endif
 }
 
 bool Emptied(QFile& file, QString& reason) {

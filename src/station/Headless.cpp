@@ -1,17 +1,12 @@
 #include "station/Headless.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -25,6 +20,7 @@
 #include "recording/TelemetryRecording.h"
 #include "rover/CoefficientSet.h"
 #include "station/GroundStation.h"
+#include "station/StopSignals.h"
 
 namespace {
 
@@ -34,39 +30,6 @@ void Say(const QString& line) {
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
 }
-
-// SIGINT and SIGTERM reach the event loop through a socket: the handler only writes a byte.
-int StopSocket[2] = {-1, -1};
-
-void StopOnSignal(int) {
-    const char stop = 1;
-    [[maybe_unused]] const ssize_t written = ::write(StopSocket[0], &stop, 1);
-}
-
-// Quits the event loop on SIGINT or SIGTERM for as long as it lives.
-class TStopSignals {
-public:
-    TStopSignals() {
-        ::socketpair(AF_UNIX, SOCK_STREAM, 0, StopSocket);
-        Notifier = std::make_unique<QSocketNotifier>(StopSocket[1], QSocketNotifier::Read);
-        QObject::connect(Notifier.get(), &QSocketNotifier::activated,
-                         [] { QCoreApplication::quit(); });
-        std::signal(SIGINT, StopOnSignal);
-        std::signal(SIGTERM, StopOnSignal);
-    }
-    ~TStopSignals() {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        Notifier.reset();
-        ::close(StopSocket[0]);
-        ::close(StopSocket[1]);
-    }
-    TStopSignals(const TStopSignals&) = delete;
-    TStopSignals& operator=(const TStopSignals&) = delete;
-
-private:
-    std::unique_ptr<QSocketNotifier> Notifier;
-};
 
 // The charts of a station without a window draw on plain images nobody looks at.
 struct TUnseenCharts {
