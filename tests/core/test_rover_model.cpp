@@ -509,23 +509,13 @@ TEST(RoverSwitches, AutoModeIsToldOnlyOnceTheRoverAnsweredAndTheMotorsAlways) {
         std::function<void(TRoverModel&)> Act;
         Packets Sends;
     };
+    const auto stop = [](TRoverModel& r) { r.StopMotors(); };
+    const auto start = [](TRoverModel& r) { r.StartMotors(); };
     const Case cases[] = {
-        {"Stop with the motors running: off twice",
-         true,
-         [](TRoverModel& r) { r.StopMotors(); },
-         {motorsOff, motorsOff}},
-        {"Stop with the motors off: off once",
-         false,
-         [](TRoverModel& r) { r.StopMotors(); },
-         {motorsOff}},
-        {"Start with the motors off: on twice",
-         false,
-         [](TRoverModel& r) { r.StartMotors(); },
-         {motorsOn, motorsOn}},
-        {"Start with the motors running: on once",
-         true,
-         [](TRoverModel& r) { r.StartMotors(); },
-         {motorsOn}},
+        {"Stop with the motors running: off twice", true, stop, {motorsOff, motorsOff}},
+        {"Stop with the motors off: off once", false, stop, {motorsOff}},
+        {"Start with the motors off: on twice", false, start, {motorsOn, motorsOn}},
+        {"Start with the motors running: on once", true, start, {motorsOn}},
         {"the motors' switch unchanged sends nothing",
          true,
          [](TRoverModel& r) { r.SetMotors(true); },
