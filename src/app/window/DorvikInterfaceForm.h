@@ -5,7 +5,6 @@
 // handler reads its control and calls the core, and the core's signals set the controls.
 
 #include <QMainWindow>
-#include <QStringList>
 #include <memory>
 
 #include "app/window/FormWidgets.h"
