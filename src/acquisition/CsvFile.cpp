@@ -19,8 +19,8 @@ QByteArray CsvFileBytes(const QString& memoText) {
         lineStart = i + 1;
     }
     if (lineStart < memoText.size()) {
+        // A last line typed without a break is saved as typed.
         bytes += QByteArray::fromStdString(UnicodeToAnsi(memoText.mid(lineStart)));
-        bytes += "\r\n";
     }
     return bytes;
 }

@@ -218,7 +218,7 @@ TEST(AcquisitionCsv, TheFileIsTheMemoByteForByteWithCrLfAndTheTypedTextKept) {
     };
     const Case cases[] = {
         {"typed text in the ANSI code page", QString::fromUtf8("0,0\n12,3\n25,9\nnote: caf\u00e9"),
-         0, "0,0\r\n12,3\r\n25,9\r\nnote: caf\xe9\r\n"},
+         0, "0,0\r\n12,3\r\n25,9\r\nnote: caf\xe9"},
         {"a typed note before the rolled lines", "note", 2, "note\r\n0,0\r\n1,-1\r\n"},
         {"an empty memo", "", 0, ""},
     };
@@ -238,18 +238,19 @@ TEST(AcquisitionCsv, TheFileIsTheMemoByteForByteWithCrLfAndTheTypedTextKept) {
     }
 }
 
-TEST(CsvFileBytes, EveryLineEndsInCrLfAndTheTextIsWindows1252) {
+// A last line typed without a break was saved with a CR LF the operator never typed.
+TEST(CsvFileBytes, EveryBreakIsCrLfAndTheTextIsWindows1252) {
     const std::pair<QString, QByteArray> cases[] = {
         {"", ""},
         {"0,0\n12,3\n25,9\n", "0,0\r\n12,3\r\n25,9\r\n"},
-        {"0,0\n12,3\n25,9", "0,0\r\n12,3\r\n25,9\r\n"},
-        {"a\r\nb\rc", "a\r\nb\r\nc\r\n"},
+        {"0,0\n12,3\n25,9", "0,0\r\n12,3\r\n25,9"},
+        {"a\r\nb\rc", "a\r\nb\r\nc"},
         {"\n", "\r\n"},
-        {"a\n\nb", "a\r\n\r\nb\r\n"},
-        {QString::fromUtf8("caf\u00e9 \u20ac5"),
+        {"a\n\nb", "a\r\n\r\nb"},
+        {QString::fromUtf8("caf\u00e9 \u20ac5\n"),
          "caf\xe9 \x80"
          "5\r\n"},
-        {QString::fromUtf8("\u65e5 \U0001F600!"), "? ?!\r\n"},
+        {QString::fromUtf8("\u65e5 \U0001F600!\n"), "? ?!\r\n"},
     };
     for (const auto& [memo, file] : cases) {
         EXPECT_EQ(CsvFileBytes(memo), file) << memo.toStdString();

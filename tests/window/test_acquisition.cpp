@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/widgets/FramePacer.h"
 #include "app/widgets/RadioGroup.h"
 #include "graph/MyGraph.h"
 #include "sim/RoverHost.h"
@@ -71,8 +72,54 @@ TEST_F(TAcquisition, SaveWritesTheMemoByteForByteWithCrLfAndNoMark) {
     F.SaveDialog.FileName = "stale.csv";
     QTest::mouseClick(F.SaveAcquisitionBtn, Qt::LeftButton);
     EXPECT_EQ(Link.Window.Dialogs.SaveTitles, QStringList{"Save As"});
-    EXPECT_EQ(ReadFile(Dir.filePath("run.csv")), "0,0\r\n12,3\r\n25,9\r\nnote: caf\xe9\r\n");
+    EXPECT_EQ(ReadFile(Dir.filePath("run.csv")), "0,0\r\n12,3\r\n25,9\r\nnote: caf\xe9");
     EXPECT_TRUE(Link.Window.Dialogs.Messages.empty());
+}
+
+// Typing into the memo scrambled the text: every frame after a key set the box's text afresh
+// from the memo, so the cursor jumped to the start (a second Backspace did nothing), and the
+// saved file added a CR LF after the typed line. What the operator types is saved as typed.
+TEST_F(TAcquisition, TextTypedIntoTheMemoBetweenFramesIsSavedAsTyped) {
+    F.TriggerRadioGroup->SetItemIndex(1);
+    F.AcquisitionControls.AcquisitionStartBtnClick();
+    for (int i = 0; i < 3; ++i) {
+        Link.Receive(P(0x10, 0, i, 0), TStationPage::Control);
+        Link.Receive(P(0x10, 1, 0, i), TStationPage::Control);
+    }
+    F.AcquisitionControls.AcquisitionStopBtnClick();
+    TFramePacer* pacer = TFramePacer::Of(F.AcquireMemo);
+    int frames = 0;
+    QObject::connect(pacer, &TFramePacer::FrameDue, [&] { ++frames; });
+    // A frame after each key, as anything else changing in the window brings one.
+    const auto frame = [&] {
+        const int before = frames;
+        pacer->RequestFrame();
+        ASSERT_TRUE(WaitUntil([&] { return frames > before; }));
+    };
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(F.AcquireMemo, QString(c));
+            frame();
+        }
+    };
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(F.AcquireMemo, key);
+        frame();
+    };
+    F.AcquireMemo->setFocus();
+    QTest::keyClick(F.AcquireMemo, Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral("note x y"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    type(QStringLiteral("z"));
+    press(Qt::Key_Home);
+    type(QStringLiteral(">"));
+    EXPECT_EQ(F.AcquireMemo->toPlainText(), "0,0\n1,256\n2,512\n>note z");
+
+    Link.Window.Dialogs.SaveAnswer = Dir.filePath("typed.csv");
+    QTest::mouseClick(F.SaveAcquisitionBtn, Qt::LeftButton);
+    EXPECT_EQ(ReadFile(Dir.filePath("typed.csv")), "0,0\r\n1,256\r\n2,512\r\n>note z");
 }
 
 TEST_F(TAcquisition, SavingAnEmptyMemoWritesAnEmptyFile) {

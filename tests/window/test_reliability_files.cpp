@@ -113,7 +113,7 @@ void LogPackets(Form& f) {
 
 const TSaveTarget Targets[] = {
     {"acquisition CSV",
-     [](Form& f) { f.AcquireMemo->setPlainText(QStringLiteral("0,0\n12,3\n25,9\n-4,-8")); },
+     [](Form& f) { f.AcquireMemo->setPlainText(QStringLiteral("0,0\n12,3\n25,9\n-4,-8\n")); },
      &Form::SaveAcquisitionBtn, [](Form& f) { return QStringList{f.Memo->Text()}; }},
     {"packet dump", LogPackets, &Form::DumpBtn, LogRows},
 };

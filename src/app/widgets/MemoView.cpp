@@ -19,7 +19,11 @@ TMemoView::TMemoView(TMemoLines& lines, QPlainTextEdit* edit, QObject* parent)
     connect(&Lines, &TMemoLines::Changed, pacer, &TFramePacer::RequestFrame);
     connect(Edit, &QPlainTextEdit::textChanged, this, [this] {
         if (!Showing) {
+            // The box holds the operator's text, which is now the memo's: nothing to show.
             Lines.SetText(Edit->toPlainText());
+            Shown = Lines.Mark();
+            OnScreen = Shown;
+            Tail.Forget();
         }
     });
     CatchUp.setSingleShot(true);
@@ -77,18 +81,19 @@ void TMemoView::Show() {
     }
 }
 
-// While the text is behind, the viewport is painted from the lines, and anything that reaches
-// for the box (to scroll, select, type or drop) first brings its text up to date, as does a
-// change of its size or font.
+// Anything that reaches for the box (to scroll, select, type or drop) while its text is behind
+// the lines, drawn ahead or not yet shown, first brings its text up to date, so a key edits the
+// memo's text and not an older one. While lines are drawn ahead, the viewport is painted from
+// them, and a change of the box's size or font that they no longer fit shows the text.
 bool TMemoView::eventFilter(QObject* watched, QEvent* event) {
-    if (!TextBehind()) {
+    if (Lines.Mark() == Shown) {
         return false;
     }
     switch (event->type()) {
         case QEvent::Paint:
             // Lines may have gone since the frame (an emptied memo, a window uncovered before
             // the next frame): then the box paints its text until the frame shows them.
-            if (watched == Edit->viewport() && CanDraw()) {
+            if (watched == Edit->viewport() && TextBehind() && CanDraw()) {
                 QPainter painter(Edit->viewport());
                 Tail.Paint(painter, *Edit, Lines);
                 return true;
@@ -105,7 +110,7 @@ bool TMemoView::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Resize:
         case QEvent::FontChange:
-            if (!Tail.Fits(*Edit, Lines)) {
+            if (TextBehind() && !Tail.Fits(*Edit, Lines)) {
                 Show();
             }
             break;
