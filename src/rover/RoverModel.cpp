@@ -121,9 +121,12 @@ void TRoverModel::HandleCoefficientReadBack(const Packet& reply) {
         RoverValues[i] = value;
     }
     emit CoefficientReported(*index, value);
-    if (const std::optional<int16_t> sent = std::exchange(Sent[i], std::nullopt);
-        sent && *sent != value) {
+    // Every read-back is checked until one shows what was sent, so that reading the value
+    // again (a dialog opened to look at it) does not take the difference for settled.
+    if (const std::optional<int16_t> sent = Sent[i]; sent && *sent != value) {
         emit ReadBackDiffers(*index, *sent, value);
+    } else {
+        Sent[i].reset();
     }
 }
 

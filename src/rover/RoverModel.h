@@ -89,7 +89,8 @@ public:
     std::string StoreCoefficients(TCoefficientDialog dialog, const std::vector<std::string>& texts);
     // Writes the dialog's coefficients, then switches the rover's auto mode off, and ends auto
     // mode (SetAutoMode(false): the packet once more when it was on). Each value sent is
-    // checked against the rover's next read-back of it (ReadBackDiffers).
+    // checked against the rover's read-backs of it (ReadBackDiffers) until one shows it,
+    // another value is sent or the connection ends.
     void UploadCoefficients(TCoefficientDialog dialog);
     // Takes `values` (all nineteen, in table order) as the coefficients and writes them dialog
     // by dialog, each followed by auto mode off, then ends auto mode once.
@@ -136,7 +137,7 @@ signals:
     void ConverterModeReported(int index);  // 1 calibrate, 2 normal
     void ReceiverModeReported(int mode);
     void CoefficientReported(int index, int16_t value);
-    // A coefficient read back after an upload is not what was sent.
+    // A coefficient read back after an upload is not what was sent (after each such read-back).
     void ReadBackDiffers(int index, int16_t sent, int16_t read);
     void FrequencyReported(int channel, int16_t value);
     void MotionSampleReceived(TMotionQuantity quantity, int16_t value);
@@ -156,7 +157,7 @@ private:
     std::function<bool()> RoverDetected;
     std::array<int16_t, CoefficientCount> Coefficients = {};
     std::array<std::optional<int16_t>, CoefficientCount> RoverValues = {};
-    std::array<std::optional<int16_t>, CoefficientCount> Sent = {};  // awaiting a read-back
+    std::array<std::optional<int16_t>, CoefficientCount> Sent = {};  // not yet read back as sent
     std::array<int16_t, 4> Motion = {};
     std::array<TReceiverChannel, 2> Channels = {};
     int32_t Width = 512;

@@ -15,6 +15,7 @@
 #include "app/widgets/RadioGroup.h"
 #include "rover/CoefficientSet.h"
 #include "support/RoverLink.h"
+#include "support/ScriptedRover.h"
 
 namespace {
 
@@ -199,8 +200,89 @@ TEST_F(TuningWindow, AReadBackThatDiffersFromTheUploadIsMarkedUntilEdited) {
     EXPECT_TRUE(F.b0Edit->styleSheet().isEmpty());
     EXPECT_TRUE(F.b0Edit->toolTip().isEmpty());
 
-    ReadBack(0, 5);  // no upload awaits a read-back now
+    ReadBack(0, 98);  // the rover still does not hold what was sent
+    EXPECT_EQ(F.b0Edit->toolTip(), "Sent 100; the rover reads back 98.");
+    ReadBack(0, 100);
     EXPECT_TRUE(F.b0Edit->styleSheet().isEmpty());
+    EXPECT_TRUE(F.b0Edit->toolTip().isEmpty());
+    ReadBack(0, 5);  // read back as sent once: no upload awaits a read-back now
+    EXPECT_TRUE(F.b0Edit->styleSheet().isEmpty());
+}
+
+// A rover that answers the greeting, keeps what is written and reads b0 back one more and phi
+// three less than written.
+struct TMisreadingRover {
+    TBytes Answer(const TBytes& packet) {
+        if (packet == TBytes{0x04, 0, 0, 0, 0x04}) {
+            return packet;
+        }
+        for (size_t i = 0; i < CoefficientTable.size(); ++i) {
+            const TCoefficientRow& row = CoefficientTable[i];
+            if (packet[0] == row.Command && packet[1] == row.WriteNumber) {
+                Stored[i] = int16_t(packet[2] | packet[3] << 8);
+            } else if (packet[0] == row.Command && packet[1] == row.ReadNumber) {
+                const int16_t skew = i == 0 ? 1 : row.Mirror == std::string_view("phi") ? -3 : 0;
+                const auto bytes =
+                    Packet::MakeValue(row.Command, row.ReadNumber, Stored[i] + skew).Bytes();
+                return {bytes.begin(), bytes.end()};
+            }
+        }
+        return {};
+    }
+
+    TPtyPeer Peer;
+    TCoefficientValues Stored{};
+    TScriptedRover Rover{Peer, [this](const TBytes& packet) { return Answer(packet); }};
+};
+
+// README promised a mark for a read-back that differs from the upload, yet a rover reading
+// values back wrong left no mark: opening the dialog to look read the values again, and that
+// read-back took the mark away although the rover still held the wrong value.
+TEST(TuningWithARover, ReadBacksThatDifferAfterALoadStayMarkedWithBothValues) {
+    TMisreadingRover rover;
+    TFormOptions options;
+    options.Ports = {QString::fromStdString(rover.Peer.SlaveName())};
+    TWindowUnderTest window(options);
+    TFormProbe& f = *window;
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }));
+
+    TCoefficientValues values;
+    for (int i = 0; i < CoefficientCount; ++i) {
+        values[size_t(i)] = int16_t(i * 100 - 300);
+    }
+    values[12] = 45;                // the phase shift
+    values[13] = values[16] = 256;  // r0 of R1 and R2
+    QTemporaryDir dir;
+    const QString path = dir.filePath("set.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(CoefficientSetText(values)));
+    }
+    window.Dialogs.OpenAnswer = path;
+    f.FileLoadCoefficients->trigger();
+    const auto marked = [](QLineEdit* edit) { return !edit->styleSheet().isEmpty(); };
+    ASSERT_TRUE(WaitUntil([&] { return f.r22Edit->text() == QString::number(values[18]); }));
+    const auto expectMarks = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(f.b0Edit->text(), "-299");
+        EXPECT_TRUE(marked(f.b0Edit));
+        EXPECT_EQ(f.b0Edit->toolTip(), "Sent -300; the rover reads back -299.");
+        EXPECT_EQ(f.phiEdit->text(), "42");
+        EXPECT_TRUE(marked(f.phiEdit));
+        EXPECT_EQ(f.phiEdit->toolTip(), "Sent 45; the rover reads back 42.");
+        EXPECT_FALSE(marked(f.b1Edit)) << "read back as sent";
+    };
+    expectMarks("after the load");
+
+    // The operator opens the G dialog to look: its values are read again, still wrong.
+    const size_t heard = rover.Rover.Packets.size();
+    QTest::mouseClick(f.GBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return rover.Rover.Packets.size() >= heard + 3; }));
+    rover.Peer.Write({0x12, 0x04, 0x03, 0x00, 0x15});  // after the read-backs: motors on
+    ASSERT_TRUE(WaitUntil([&] { return f.PWMCheckBox->isChecked(); }));
+    ASSERT_TRUE(f.b0Edit->isVisible());
+    expectMarks("read again");
 }
 
 TEST_F(TuningWindow, EachTriggeredCaptureShowsItsStepFiguresBesideItsChart) {
