@@ -41,6 +41,15 @@ void TLinkSupervisor::ReceiveTimerTimer() {
     if (Closing) {
         return;
     }
+    InTick = true;
+    Tick();
+    InTick = false;
+    if (!Closing) {
+        emit TickEnded();
+    }
+}
+
+void TLinkSupervisor::Tick() {
     Timer->stop();
     AwaitingPort = false;
     if (std::exchange(Rescan, false) && Open) {

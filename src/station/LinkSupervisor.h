@@ -30,6 +30,9 @@ public:
     void Start();
     // One tick (the timer's handler).
     void ReceiveTimerTimer();
+    // True while a tick runs, also while it waits inside: a modal box opened then would hold
+    // the link still until it closes (TickEnded says when it is safe).
+    bool Ticking() const { return InTick; }
     bool ScanPorts();
     void FindPortNames();
     void SetPortName(const QString& name);
@@ -70,8 +73,11 @@ signals:
     void PacketReady(TStationPage page);
     // The rover's first answer to a greeting is in the packet link's window.
     void GreetingAnswered();
+    // A tick is over (not emitted once closing).
+    void TickEnded();
 
 private:
+    void Tick();
     // Bytes arrived or the port failed: a link that waits for the port ticks again.
     void PortActivity();
 
@@ -86,5 +92,6 @@ private:
     bool Closing = false;
     bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
     bool Rescan = false;        // the ports to try changed: search again at the next tick
+    bool InTick = false;
     TStationPage ActivePage = TStationPage::Control;
 };

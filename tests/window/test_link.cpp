@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -215,6 +218,78 @@ TEST(LinkLost, AHangUpWhileTheLinkWaitsIsStillNoticed) {
     EXPECT_FALSE(form->Supervisor.RoverDetected());
     EXPECT_TRUE(ShowsDetectingLook(*form));
     EXPECT_TRUE(form->ReceiveTimer->isActive()) << "the search goes on";
+}
+
+// While the "Send buffer overflow" box was open the link stood still: a hang-up went unnoticed,
+// nothing was searched and the status still read "Comms status: OK" with the port closed. The
+// box had opened inside a tick (here the greeting of a rover that stopped reading), which held
+// the link until it closed. A box runs the event loop as any modal box does; the link now goes
+// on inside it, wherever the overflow came from.
+TEST(LinkLost, AHangUpWhileTheOverflowBoxIsOpenIsNoticedAndTheSearchGoesOn) {
+    struct Case {
+        const char* Name;
+        bool Greeted;  // the rover answered before it stopped reading
+        // Fills the transmit buffer until a byte does not fit.
+        std::function<void(TFormProbe&, TScriptedDialogs&)> Overflow;
+    };
+    const Case cases[] = {
+        {"from the operator's clicks", true,
+         [](TFormProbe& f, TScriptedDialogs& dialogs) {
+             for (int click = 0; click < 25 && f.Link.Counts().Refused == 0; ++click) {
+                 QTest::mouseClick(f.ResetPositionBtn, Qt::LeftButton);
+             }
+             WaitUntil([&] { return !dialogs.Messages.empty(); }, Patience);
+         }},
+        {"inside the greeting of a tick", false,
+         [](TFormProbe& f, TScriptedDialogs& dialogs) {
+             f.ReceiveTimer->stop();
+             // With the port closed every packet stays queued: twenty fill the buffer.
+             for (int width = 1; width <= 20; ++width) {
+                 f.VelocityTrackBar->setValue(width);
+             }
+             f.ReceiveTimer->start();
+             WaitUntil([&] { return !dialogs.Messages.empty(); }, Patience);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPtyPeer peer;
+        TScriptedRover rover(peer, [&c](const TBytes& packet) {
+            return c.Greeted ? AnswerGreetingsWith(packet, Greeting) : TBytes{};
+        });
+        // Behind a link that goes with the hang-up, so that the search never opens another
+        // program's pseudo-terminal that takes the freed number.
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("rover"));
+        ASSERT_TRUE(QFile::link(Name(peer), link));
+        TWindowUnderTest form(NamedPorts({link}));
+        if (c.Greeted) {
+            ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
+        }
+        TPtyPeer elsewhere;
+        rover.Attach(elsewhere);  // the rover stops reading
+        ASSERT_GT(peer.FillLine(0xEE), 0u);
+
+        bool searched = false;
+        form.Dialogs.OnMessage = [&] {
+            if (form.Dialogs.Messages.size() == 1) {
+                peer.HangUp();
+                QFile::remove(link);
+                searched = WaitUntil(
+                    [&] {
+                        return !form->Supervisor.PortOpen() &&
+                               form->StatusPanels[1]->text() ==
+                                   "Comms status: Waiting for device...";
+                    },
+                    Patience);
+            }
+        };
+        c.Overflow(*form, form.Dialogs);
+        ASSERT_FALSE(form.Dialogs.Messages.empty());
+        EXPECT_EQ(form.Dialogs.Messages.front().Text, "Send buffer overflow");
+        EXPECT_TRUE(searched) << form->StatusPanels[1]->text().toStdString();
+        EXPECT_TRUE(ShowsDetectingLook(*form));
+    }
 }
 
 TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {

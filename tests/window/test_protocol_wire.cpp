@@ -258,11 +258,13 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     EXPECT_EQ(form.Link.Transmit().TxLength, 100u);
 
     form.Link.SendPacket(0x12, 3, 0, 2);
-    ASSERT_EQ(rig.Window.Dialogs.Messages.size(), 5u);
-    for (const auto& message : rig.Window.Dialogs.Messages) {
-        EXPECT_EQ(message.Title, "Error");
-        EXPECT_EQ(message.Text, "Send buffer overflow");
-    }
+    EXPECT_EQ(form.Link.Counts().Refused, 5u);
+    // One box for the five bytes, once the packet has gone its way.
+    ASSERT_TRUE(WaitUntil([&] { return !rig.Window.Dialogs.Messages.empty(); }));
+    PumpEventsFor(std::chrono::milliseconds(20));
+    ASSERT_EQ(rig.Window.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(rig.Window.Dialogs.Messages[0].Title, "Error");
+    EXPECT_EQ(rig.Window.Dialogs.Messages[0].Text, "Send buffer overflow");
     EXPECT_EQ(form.Link.Transmit().TxLength, 100u);
     EXPECT_EQ(TxTexts(form), ShownPacket({0x12, 0x03, 0x00, 0x02, 0x00}))
         << "shown as built; the dropped bytes are missing from the checksum";
@@ -270,7 +272,8 @@ TEST(TransmitBuffer, ClosedPortQueuesTwentyPacketsThenEveryByteOverflows) {
     ASSERT_TRUE(rig.OpenPort());
     form.Link.SendPacket(0x04, 0, 0, 0);
     EXPECT_EQ(rig.ReadWire(100), queued);
-    EXPECT_EQ(rig.Window.Dialogs.Messages.size(), 10u);
+    EXPECT_EQ(form.Link.Counts().Refused, 10u);
+    EXPECT_TRUE(WaitUntil([&] { return rig.Window.Dialogs.Messages.size() == 2u; }));
     EXPECT_EQ(form.Link.Transmit().TxLength, 0u);
 }
 
@@ -323,8 +326,9 @@ TEST(TransmitBuffer, ARoverThatStopsReadingFillsTheBufferWithoutFreezingTheWindo
     EXPECT_LT(slowestClick, milliseconds(250)) << "a click is answered at once";
     EXPECT_LT(longestHold, milliseconds(250)) << "the window stays responsive";
     ASSERT_GT(clicks, 40);
-    const size_t refused = rig.Window.Dialogs.Messages.size();
-    EXPECT_GT(refused, 0u) << "the full buffer is reported";
+    const size_t refused = size_t(form.Link.Counts().Refused);
+    EXPECT_GT(refused, 0u);
+    EXPECT_FALSE(rig.Window.Dialogs.Messages.empty()) << "the full buffer is reported";
     for (const auto& message : rig.Window.Dialogs.Messages) {
         EXPECT_EQ(message.Text, "Send buffer overflow");
     }

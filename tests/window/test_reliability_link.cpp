@@ -147,7 +147,9 @@ TEST(ClosingWithABoxOpen, EndsCleanlyWhereverTheBoxWasShown) {
     }
 }
 
-TEST(ClosingWithABoxOpen, AnOverflowBoxInsideAStatusTextOfOpenStopsTheSearch) {
+// The box of an overflow inside a tick waits for the tick to end (a box inside it would hold
+// the link still); closing in that box then ends the window cleanly.
+TEST(ClosingWithABoxOpen, AnOverflowInsideAStatusTextOfOpenShowsItsBoxAfterTheTick) {
     TPtyPeer peer;
     const QString device = QString::fromStdString(peer.SlaveName());
     TWindowUnderTest window(NamedPorts({device}));
@@ -170,10 +172,9 @@ TEST(ClosingWithABoxOpen, AnOverflowBoxInsideAStatusTextOfOpenStopsTheSearch) {
     f.ReceiveTimer->start();
     ASSERT_TRUE(WaitUntil([&] { return f.IsClosing(); }, Patience));
     operatorMoves.stop();
-    EXPECT_EQ(window.Dialogs.Messages.size(), 5u) << "one box per byte that did not fit";
+    EXPECT_EQ(window.Dialogs.Messages.size(), 1u) << "one box for the bytes that did not fit";
     EXPECT_EQ(window.Dialogs.Messages.front().Text, "Send buffer overflow");
-    EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Getting state...");
-    EXPECT_FALSE(f.Supervisor.PortOpen());
+    EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: OK") << "the tick opened the port";
     ExpectClosedAndLetGo(f, device);
 }
 

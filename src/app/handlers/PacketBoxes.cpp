@@ -20,10 +20,30 @@ TPacketBoxes::TPacketBoxes(const TFormContext& context, const TPacketsPageWidget
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
     connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
-    connect(&link, &TPacketLink::Overflow, this, [this] {
-        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
-                              QStringLiteral("Send buffer overflow"));
-    });
+    connect(&link, &TPacketLink::Overflow, this, &TPacketBoxes::ReportOverflow);
+}
+
+void TPacketBoxes::ReportOverflow() {
+    if (!std::exchange(OverflowDue, true)) {
+        QMetaObject::invokeMethod(this, &TPacketBoxes::ShowOverflow, Qt::QueuedConnection);
+    }
+}
+
+// Never inside a tick of the link: the box's event loop runs the link's ticks, so the link goes
+// on noticing hang-ups and searching while the box is open.
+void TPacketBoxes::ShowOverflow() {
+    TLinkSupervisor& supervisor = C.Station.Supervisor;
+    if (supervisor.IsClosing()) {
+        return;
+    }
+    if (supervisor.Ticking()) {
+        connect(&supervisor, &TLinkSupervisor::TickEnded, this, &TPacketBoxes::ShowOverflow,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
+                          QStringLiteral("Send buffer overflow"));
+    OverflowDue = false;
 }
 
 void TPacketBoxes::ShowTransmitted(int index, uint8_t value) {

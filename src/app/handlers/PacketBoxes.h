@@ -37,6 +37,9 @@ private:
     void WindowMoved(int bytesInPacket);
     void ShowReceivedIfSeen();
     void ShowPendingTransmitted();
+    // A byte did not fit: one box tells of it and of those refused until it closes.
+    void ReportOverflow();
+    void ShowOverflow();
 
     TFormContext C;
     const TPacketsPageWidgets& Packets;
@@ -45,4 +48,5 @@ private:
     bool Moved = false;   // the window moved since the boxes last showed it
     bool Unseen = false;  // the window moved while the boxes were out of view
     std::array<std::optional<uint8_t>, 5> PendingTransmitted;  // Tx bytes not shown yet
+    bool OverflowDue = false;  // an overflow box is on its way or open
 };
