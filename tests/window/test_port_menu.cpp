@@ -1,12 +1,15 @@
-// The Port menu: "Auto" and every serial port the system lists; choosing one tries it alone,
-// "Auto" returns to the search.
+// The Port menu: "Auto", every serial port the system lists, the command line's ports and
+// "Other Port..."; choosing one tries it alone, "Auto" returns to the search.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 
+#include "link/FtdiPorts.h"
 #include "link/PortDiscovery.h"
 #include "sim/RoverHost.h"
 #include "support/Pty.h"
@@ -45,17 +48,18 @@ QAction* EntryFor(TFormProbe& f, const QString& port) {
     return entry;
 }
 
-TEST(PortMenu, ListsAutoTickedAndEveryPortTheSystemLists) {
+TEST(PortMenu, ListsAutoTickedEveryPortTheSystemListsAndOtherPort) {
     TWindowUnderTest window;
     const auto entries = Entries(*window);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0], std::make_pair(QStringLiteral("Auto"), true));
     const QList<TListedPort> listed = ListSerialPorts();
-    ASSERT_EQ(entries.size(), size_t(listed.size()) + 1);
+    ASSERT_EQ(entries.size(), size_t(listed.size()) + 2);
     for (qsizetype i = 0; i < listed.size(); ++i) {
         EXPECT_TRUE(entries[size_t(i) + 1].first.startsWith(listed[i].Name));
         EXPECT_FALSE(entries[size_t(i) + 1].second);
     }
+    EXPECT_EQ(entries.back(), std::make_pair(QStringLiteral("Other Port..."), false));
 }
 
 // With no adapter found the window searched on without saying what for or that another port
@@ -105,6 +109,84 @@ TEST(PortMenu, AChosenPortFindsTheRoverAndAutoReturnsToTheSearch) {
     f.Supervisor.ChoosePorts({port});
     ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }, 20s))
         << "found again on the port chosen once more";
+}
+
+// The rover behind a pseudo-terminal, which the system does not list.
+struct TUnlistedRover {
+    TUnlistedRover() {
+        std::string error;
+        EXPECT_TRUE(Host.Start(&error)) << error;
+    }
+    QString Port() const { return QString::fromStdString(Host.PortName()); }
+    TRoverHost Host;
+};
+
+// After --port X, Port > Auto dropped X for good (a pseudo-terminal or a link is not listed by
+// the system), and the status still read "Comms status: OK" while nothing was connected.
+TEST(PortMenu, TheCommandLinesPortStaysOfferedAfterAutoAndTheSearchSaysSo) {
+    TUnlistedRover rover;
+    TFormOptions options;
+    options.Ports = {rover.Port()};
+    TWindowUnderTest window(options);
+    TFormProbe& f = *window;
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }, 20s));
+    ASSERT_TRUE(EntryFor(f, rover.Port())->isChecked());
+
+    EntryFor(f, QStringLiteral("Auto"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !f.Supervisor.PortOpen(); }, 20s));
+    if (FtdiPortLocations().isEmpty()) {
+        EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Detecting...");
+    }
+    QAction* entry = EntryFor(f, rover.Port());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }, 20s));
+}
+
+TEST(PortMenu, SeveralCommandLinePortsAreOfferedOneByOneAndTogether) {
+    const QStringList ports = {QStringLiteral("/dev/dorvik-no-such-a"),
+                               QStringLiteral("/dev/dorvik-no-such-b")};
+    TFormOptions options;
+    options.Ports = ports;
+    TWindowUnderTest window(options);
+    TFormProbe& f = *window;
+    const QString together = ports.join(", ") + " (command line)";
+    EXPECT_TRUE(EntryFor(f, together)->isChecked());
+    EntryFor(f, QStringLiteral("Auto"))->trigger();
+    EntryFor(f, ports[1])->trigger();
+    EXPECT_EQ(f.Supervisor.ChosenPorts(), QStringList{ports[1]});
+    EntryFor(f, together)->trigger();
+    EXPECT_EQ(f.Supervisor.ChosenPorts(), ports);
+}
+
+// There was no way to name a port the system does not list short of a restart.
+TEST(PortMenu, OtherPortTriesTheDeviceNameTypedALinkIncluded) {
+    TUnlistedRover rover;
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("rover"));
+    ASSERT_TRUE(QFile::link(rover.Port(), link));
+    TWindowUnderTest window;
+    TFormProbe& f = *window;
+    QAction* other = EntryFor(f, QStringLiteral("Other Port..."));
+    ASSERT_NE(other, nullptr);
+
+    other->trigger();  // cancelled
+    ASSERT_EQ(window.Dialogs.Asked.size(), 1u);
+    EXPECT_EQ(window.Dialogs.Asked[0].Title, "Other Port");
+    EXPECT_TRUE(f.Supervisor.ChosenPorts().isEmpty());
+
+    window.Dialogs.TextAnswer = "  " + link + " ";
+    EntryFor(f, QStringLiteral("Other Port..."))->trigger();
+    EXPECT_EQ(f.Supervisor.ChosenPorts(), QStringList{link});
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }, 20s));
+    EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: " + link);
+    EXPECT_TRUE(EntryFor(f, link)->isChecked());
+
+    EntryFor(f, QStringLiteral("Other Port..."))->trigger();
+    EXPECT_EQ(window.Dialogs.Asked.back().Offered, link) << "the port in use is offered";
+    EntryFor(f, QStringLiteral("Auto"))->trigger();
+    EXPECT_NE(FindEntry(f, link), nullptr) << "a typed port stays offered";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-// The one seam for everything modal: message boxes, the save dialog and the About box.
+// The one seam for everything modal: message boxes, the save dialog, a line of text asked
+// for and the About box.
 // The program uses TQtDialogs; tests install their own answers.
 
 #include <QString>
@@ -23,6 +24,9 @@ public:
     virtual bool ExecuteSave(QWidget* parent, TSaveDialog& dialog) = 0;
     // Runs a dialog that picks an existing file to read. False when the operator cancels.
     virtual bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) = 0;
+    // Asks for one line of text, `text` offered first. False when the operator cancels.
+    virtual bool AskText(QWidget* parent, const QString& title, const QString& label,
+                         QString& text) = 0;
     // Shows an existing dialog modally; its result is ignored.
     virtual void ShowModal(QDialog& dialog) = 0;
 };

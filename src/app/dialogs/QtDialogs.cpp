@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -56,6 +57,17 @@ bool TQtDialogs::ExecuteSave(QWidget* parent, TSaveDialog& dialog) {
     }
     dialog.FileName = files.selectedFiles().first();
     return true;
+}
+
+bool TQtDialogs::AskText(QWidget* parent, const QString& title, const QString& label,
+                         QString& text) {
+    bool accepted = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &accepted);
+    if (accepted) {
+        text = answer;
+    }
+    return accepted;
 }
 
 bool TQtDialogs::ExecuteOpen(QWidget* parent, TSaveDialog& dialog) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
@@ -86,8 +87,13 @@ void TLinkLook::ShowDetecting() {
     StepDetectingBar();
 }
 
+// A port that was open is gone: its "Comms status: OK" no longer holds, and a search that
+// tries no port (no adapter plugged in) would leave it standing.
 void TLinkLook::ShowSearching() {
     const QStringList& chosen = C.Station.Supervisor.ChosenPorts();
+    if (std::exchange(PortShownOpen, false)) {
+        Frame.StatusPanels[1]->setText(QStringLiteral("Comms status: Detecting..."));
+    }
     Frame.StatusPanels[1]->setToolTip(
         chosen.isEmpty()
             ? QStringLiteral("Searching the USB serial adapters of vendor 0x0403 (FTDI) for the "
@@ -103,6 +109,7 @@ void TLinkLook::ShowSearching() {
 }
 
 void TLinkLook::ShowPortOpen() {
+    PortShownOpen = true;
     Frame.PageControl->show();
     SetControlsEnabled(Left.RoverInfoGroupBox, true);
     SetControlsEnabled(Left.AcquisitionGroupBox, true);

@@ -40,5 +40,6 @@ private:
     const TFrameWidgets& Frame;
     const TLeftColumnWidgets& Left;
     const TPacketsPageWidgets& Packets;
-    QString LastStatusDetail;  // the last reason told on standard error
+    QString LastStatusDetail;    // the last reason told on standard error
+    bool PortShownOpen = false;  // the status panel tells of an open port
 };

@@ -4,12 +4,16 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "app/dialogs/Dialogs.h"
 #include "app/window/FormWidgets.h"
 #include "link/PortDiscovery.h"
 #include "station/GroundStation.h"
 
 TPortMenu::TPortMenu(const TFormContext& context, const TFrameWidgets& frame)
-    : C(context), Frame(frame), Choices(new QActionGroup(this)) {
+    : C(context),
+      Frame(frame),
+      Choices(new QActionGroup(this)),
+      CommandLinePorts(C.Station.Supervisor.ChosenPorts()) {
     connect(Frame.MenuPort, &QMenu::aboutToShow, this, &TPortMenu::FillPortMenu);
     FillPortMenu();
 }
@@ -22,18 +26,20 @@ void TPortMenu::FillPortMenu() {
         old->deleteLater();
     }
     const QStringList chosen = C.Station.Supervisor.ChosenPorts();
-    const auto add = [&](const QString& text, const QString& port) {
+    const auto add = [&](const QString& text, const QStringList& ports) {
         QAction* choice = menu->addAction(text);
         choice->setCheckable(true);
-        choice->setChecked(chosen.size() == 1 ? chosen.first() == port : port.isEmpty());
+        choice->setChecked(chosen == ports);
         Choices->addAction(choice);
-        connect(choice, &QAction::triggered, this, [this, port] { Choose(port); });
+        connect(choice, &QAction::triggered, this, [this, ports] { Choose(ports); });
     };
-    add(QStringLiteral("Auto"), QString());
+    add(QStringLiteral("Auto"), {});
     menu->addSeparator();
     QList<TListedPort> listed = ListSerialPorts();
-    // A port chosen from the command line or before it went away is still offered.
-    for (const QString& port : chosen) {
+    // The command line's ports, those typed and one chosen before it went away stay offered.
+    QStringList offered = CommandLinePorts;
+    offered << TypedPorts << chosen;
+    for (const QString& port : offered) {
         if (std::none_of(listed.begin(), listed.end(),
                          [&](const TListedPort& p) { return p.Name == port; })) {
             listed.append({port, QStringLiteral("not listed now")});
@@ -42,10 +48,37 @@ void TPortMenu::FillPortMenu() {
     for (const TListedPort& port : listed) {
         add(port.Description.isEmpty() ? port.Name
                                        : QStringLiteral("%1 (%2)").arg(port.Name, port.Description),
-            port.Name);
+            {port.Name});
     }
+    if (CommandLinePorts.size() > 1) {
+        add(QStringLiteral("%1 (command line)").arg(CommandLinePorts.join(QStringLiteral(", "))),
+            CommandLinePorts);
+    }
+    menu->addSeparator();
+    QAction* other = menu->addAction(QStringLiteral("Other Port..."));
+    other->setObjectName(QStringLiteral("PortOther"));
+    connect(other, &QAction::triggered, this, &TPortMenu::OtherPortClick);
 }
 
-void TPortMenu::Choose(const QString& port) {
-    C.Station.Supervisor.ChoosePorts(port.isEmpty() ? QStringList() : QStringList{port});
+void TPortMenu::OtherPortClick() {
+    const QStringList chosen = C.Station.Supervisor.ChosenPorts();
+    QString name = chosen.size() == 1 ? chosen.first() : QString();
+    if (!C.Dialogs.AskText(C.Window, QStringLiteral("Other Port"),
+                           QStringLiteral("Device name (a path such as /dev/ttyUSB0, or a link "
+                                          "to one):"),
+                           name)) {
+        return;
+    }
+    name = name.trimmed();
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!TypedPorts.contains(name)) {
+        TypedPorts.append(name);
+    }
+    Choose({name});
+}
+
+void TPortMenu::Choose(const QStringList& ports) {
+    C.Station.Supervisor.ChoosePorts(ports);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// The Port menu: "Auto", the search for the rover's radio adapter, and every serial port the
-// system lists, by name and description, read afresh each time the menu opens. Choosing a port
-// tries that port alone, greets the rover on it and finds it again after a hang-up; choosing
-// "Auto" returns to the search. Nothing is kept between runs.
+// The Port menu: "Auto", the search for the rover's radio adapter; every serial port the
+// system lists, by name and description, read afresh each time the menu opens; the ports named
+// on the command line or typed in this run, listed or not; and "Other Port...", which asks for
+// a device's name (a path or a link to one). Choosing a port tries that port alone, greets the
+// rover on it and finds it again after a hang-up; choosing "Auto" returns to the search.
+// Nothing is kept between runs.
 
 #include <QObject>
+#include <QStringList>
 
 #include "app/handlers/FormContext.h"
 
@@ -19,11 +22,17 @@ public:
 
     // Lists "Auto" and the ports, the one in use ticked.
     void FillPortMenu();
+    // "Other Port...": the operator types a device's name, which is then tried alone.
+    void OtherPortClick();
 
 private:
-    void Choose(const QString& port);  // empty: "Auto"
+    void Choose(const QStringList& ports);  // empty: "Auto"
 
     TFormContext C;
     const TFrameWidgets& Frame;
     QActionGroup* Choices;
+    // The command line's ports (as one entry when there are several) and the names typed in
+    // this run: offered whether or not the system lists them.
+    QStringList CommandLinePorts;
+    QStringList TypedPorts;
 };

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/dialogs/Dialogs.h"
 
@@ -46,6 +48,14 @@ public:
         dialog.FileName = OpenAnswer;
         return true;
     }
+    bool AskText(QWidget*, const QString& title, const QString& label, QString& text) override {
+        Asked.push_back({title, label, text});
+        if (!TextAnswer) {
+            return false;
+        }
+        text = *TextAnswer;
+        return true;
+    }
     void ShowModal(QDialog&) override { ++ModalCount; }
 
     std::vector<Message> Messages;
@@ -57,5 +67,12 @@ public:
     QStringList SaveTitles;
     QString OpenAnswer;  // the file the operator opens; empty: cancel
     QStringList OpenTitles;
+    struct Question {
+        QString Title;
+        QString Label;
+        QString Offered;
+    };
+    std::vector<Question> Asked;
+    std::optional<QString> TextAnswer;  // what the operator types; none: cancel
     int ModalCount = 0;
 };
