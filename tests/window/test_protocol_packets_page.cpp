@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 
 #include "protocol/PacketText.h"
@@ -142,6 +143,52 @@ TEST_F(PacketsPage, ALoggedRowCostsFarLessMemoryThanAListItem) {
     std::printf("%.1f bytes of heap per logged row\n", perRow);
     EXPECT_LE(perRow, 64);
 #endif
+}
+
+// With an accessibility tool reading the list, Qt made a new accessible object for every cell
+// each time the tool asked and kept them all: about 1.5 KB a row at the line rate, and reading
+// the whole tree held the window for as long as the log had rows. A cell asked for again is now
+// the same object, the cells kept are bounded, and the list's children are the rows in view.
+TEST_F(PacketsPage, AnAccessibilityToolReadingTheLogCostsABoundedNumberOfObjects) {
+    Form().PageControl->setCurrentWidget(Form().PacketsTab);
+    Form().PageControl->show();
+    const int rows = 2000;
+    for (int i = 0; i < rows; ++i) {
+        Form().Receive(Packet::Make(0x10, 1, uint8_t(i), uint8_t(i >> 8)), TStationPage::Packets);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Form().PacketList->model()->rowCount() == rows; }));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Form().PacketList);
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), rows);
+    EXPECT_EQ(table->columnCount(), 6);
+    EXPECT_GT(list->childCount(), 0);
+    EXPECT_LT(list->childCount(), 6 * 100) << "the children are the rows in view";
+
+    QAccessibleInterface* newest = table->cellAt(rows - 1, 5);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->text(QAccessible::Name),
+              Form().PacketList->model()->index(rows - 1, 5).data().toString());
+    EXPECT_EQ(table->cellAt(rows - 1, 5), newest) << "asked again, the same cell";
+
+    std::vector<QAccessible::Id> read;  // the tool reads every cell of the log, twice
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                ASSERT_NE(cell, nullptr);
+                cell->text(QAccessible::Name);
+                read.push_back(QAccessible::uniqueId(cell));
+            }
+        }
+    }
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    const auto kept = std::count_if(read.begin(), read.end(), [](QAccessible::Id id) {
+        return QAccessible::accessibleInterface(id) != nullptr;
+    });
+    EXPECT_LE(kept, 1024);
 }
 
 TEST_F(PacketsPage, DumpWritesTheRawBytesOfEveryRowWithCrLf) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/dialogs/Dialogs.h"
+#include "app/widgets/PacketLogAccessible.h"
 #include "app/widgets/PacketLogModel.h"
 #include "app/window/FormWidgets.h"
 #include "files/QuotedText.h"
@@ -34,6 +35,7 @@ TPacketLogView::TPacketLogView(const TFormContext& context, TFrameWidgets& frame
       Flush(new QTimer(this)) {
     TPacketsPageWidgets& w = Packets;
     w.ShowLog(Model);
+    TPacketLogAccessible::Install(w.PacketList);
     connect(w.ClearCommsBtn, &QPushButton::clicked, this, &TPacketLogView::ClearCommsBtnClick);
     connect(w.DumpBtn, &QPushButton::clicked, this, &TPacketLogView::DumpBtnClick);
     // The box has no handler of its own: the log reads it for every row.
