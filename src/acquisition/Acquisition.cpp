@@ -2,6 +2,7 @@
 
 #include "acquisition/CsvFile.h"
 
+#include <optional>
 #include <vector>
 #include "rover/ReceiverMaths.h"
 
@@ -66,12 +67,17 @@ void TAcquisition::TakeMotionSample(TMotionQuantity quantity, int16_t value) {
         graph.PutTrace2Sample(value);
         if (Trigger == TriggerRoll) {
             graph.RollFrame(grid);
-        } else if (graph.TriggerState == TMyGraph::Complete) {
-            const TStepResponse figures = MeasureCapture(graph);
-            graph.ShowTriggeredFrame(grid);
-            emit StepMeasured(velocity, figures);
-        } else {
-            graph.ShowTriggeredFrame(grid);
+            return;
+        }
+        const TMotionGraph which = velocity ? TMotionGraph::Velocity : TMotionGraph::Position;
+        std::optional<TCapture> capture;
+        if (graph.TriggerState == TMyGraph::Complete &&
+            SteppedGraph(Rover.ControlMode()) == which) {
+            capture = CaptureOf(graph, which);
+        }
+        graph.ShowTriggeredFrame(grid);
+        if (capture) {
+            emit CaptureCompleted(*capture);
         }
     }
 }
@@ -94,16 +100,21 @@ void TAcquisition::RedrawCommsGraph() {
 }
 
 // The frame runs from the oldest sample (at the write index) to the newest.
-TStepResponse TAcquisition::MeasureCapture(const TMyGraph& graph) {
+TCapture TAcquisition::CaptureOf(const TMyGraph& graph, TMotionGraph which) const {
     const int n = graph.PointCount;
-    std::vector<double> reference(static_cast<size_t>(n));
-    std::vector<double> actual(static_cast<size_t>(n));
+    TCapture capture;
+    capture.Graph = which;
+    capture.ControlMode = Rover.ControlMode();
+    capture.SamplePeriod = graph.SamplePeriod;
+    capture.Reference.resize(size_t(n));
+    capture.Actual.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
         const int k = (graph.WriteIndex + i) % n;
-        reference[size_t(i)] = graph.Trace1Samples[k];
-        actual[size_t(i)] = graph.Trace2Samples[k];
+        capture.Reference[size_t(i)] = graph.Trace1Samples[k];
+        capture.Actual[size_t(i)] = graph.Trace2Samples[k];
     }
-    return MeasureStepResponse(reference, actual, graph.SamplePeriod);
+    capture.Figures = MeasureStepResponse(capture.Reference, capture.Actual, graph.SamplePeriod);
+    return capture;
 }
 
 QByteArray TAcquisition::CsvBytes() const {

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <memory>
 
-#include "acquisition/StepResponse.h"
+#include "acquisition/Capture.h"
 #include "graph/MemoLines.h"
 #include "graph/MyGraph.h"
 #include "rover/RoverModel.h"
@@ -60,13 +60,13 @@ public:
     void SetCommsMessage(int message) { CommsMessage = message; }
 
 signals:
-    // A triggered capture of the velocity (or else the position) chart was drawn: its
-    // step-response figures.
-    void StepMeasured(bool velocity, const TStepResponse& figures);
+    // A triggered capture of the graph the rover's control mode steps was drawn. Captures of
+    // the other graph are drawn without a word: their figures would mean nothing.
+    void CaptureCompleted(const TCapture& capture);
 
 private:
-    // The figures of the frame a completed capture of `graph` is about to show.
-    static TStepResponse MeasureCapture(const TMyGraph& graph);
+    // The frame a completed capture of `graph` is about to show, with its figures.
+    TCapture CaptureOf(const TMyGraph& graph, TMotionGraph which) const;
 
     TRoverModel& Rover;
     TMemoLines MemoLines;

@@ -171,6 +171,11 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
             Known(finalReference - actualFinal)};
 }
 
+std::optional<size_t> StepSample(std::span<const double> reference) {
+    const std::optional<TStepPlace> place = FindStep(reference);
+    return place ? std::optional<size_t>(place->Start) : std::nullopt;
+}
+
 std::string StepResponseText(const TStepResponse& response) {
     return Line("Step: ", response.Step, WholeUnits) + '\n' +
            Line("Rise: ", response.RiseMs, Milliseconds) + '\n' +

@@ -71,6 +71,10 @@ struct TStepResponse {
 TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<const double> actual,
                                   double samplePeriod);
 
+// The sample at which MeasureStepResponse finds the reference's first step; nothing when the
+// reference never crosses its mid level.
+std::optional<size_t> StepSample(std::span<const double> reference);
+
 // The figures as display text, one per line, lines separated by '\n' and no break at the end:
 // "Step: 1000", "Rise: 12 ms", "Overshoot: 8.0 %", "Settling: 40 ms", "Error: -3". Step and
 // Error are rounded to whole units, times to at most six significant digits, the overshoot to

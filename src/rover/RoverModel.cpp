@@ -89,9 +89,11 @@ void TRoverModel::HandleRoverReply(const Packet& reply) {
 void TRoverModel::HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3) {
     switch (p1) {
         case AutoModeLetter:
+            ReportedAutoMode = p2 == 1;
             emit AutoModeReported(p2 == 1);
             break;
         case ControlModeLetter:
+            ReportedControlMode = p2;
             emit ControlModeReported(p2);
             break;
         case SemesterLetter:
@@ -117,6 +119,7 @@ void TRoverModel::HandleCoefficientReadBack(const Packet& reply) {
     const auto i = size_t(*index);
     const int16_t value = reply.Value();
     Coefficients[i] = value;
+    Effect[i] = {value, TCoefficientSource::Confirmed};
     if (!RoverValues[i]) {
         RoverValues[i] = value;
     }
@@ -285,11 +288,20 @@ void TRoverModel::WriteCoefficient(int index, int16_t value) {
     const auto bits = static_cast<uint16_t>(value);
     Link.SendPacket(row.Command, row.WriteNumber, bits & 0xFF, bits >> 8);
     Sent[size_t(index)] = value;
+    Effect[size_t(index)] = {value, TCoefficientSource::Sent};
 }
 
 void TRoverModel::NewConnection() {
     RoverValues.fill(std::nullopt);
     Sent.fill(std::nullopt);
+    Effect.fill({});
+}
+
+TCoefficientInEffect TRoverModel::InEffect(int index) const {
+    const TCoefficientInEffect& effect = Effect[size_t(index)];
+    return effect.Source == TCoefficientSource::NotRead
+               ? TCoefficientInEffect{Coefficients[size_t(index)], TCoefficientSource::NotRead}
+               : effect;
 }
 
 void TRoverModel::UploadAll(const std::array<int16_t, CoefficientCount>& values) {

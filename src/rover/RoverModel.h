@@ -32,6 +32,20 @@ struct TReceiverChannel {
     int16_t Frequency = 0;
 };
 
+// Where the station's knowledge of a coefficient on the rover comes from.
+enum class TCoefficientSource {
+    NotRead,    // neither read back nor sent since the connection began
+    Sent,       // sent, its read-back not yet in
+    Confirmed,  // read back from the rover
+};
+
+// A coefficient as the rover holds it, as far as the station knows.
+struct TCoefficientInEffect {
+    int16_t Value = 0;
+    TCoefficientSource Source = TCoefficientSource::NotRead;
+    friend bool operator==(const TCoefficientInEffect&, const TCoefficientInEffect&) = default;
+};
+
 class TRoverModel : public QObject {
     Q_OBJECT
 public:
@@ -110,6 +124,12 @@ public:
     std::vector<int> RestoreRoverValues();
 
     // ---- State ----
+    // The value the rover works with: the last read back, or the last sent until its
+    // read-back; the mirror, not read, when neither happened since the connection began.
+    TCoefficientInEffect InEffect(int index) const;
+    // The control mode (0 ... 3) and auto mode the rover last reported; 0 and off until then.
+    int ControlMode() const { return ReportedControlMode; }
+    bool RoverAutoMode() const { return ReportedAutoMode; }
     int16_t Coefficient(int index) const { return Coefficients[size_t(index)]; }
     int16_t LastValue(TMotionQuantity quantity) const { return Motion[size_t(quantity)]; }
     const TReceiverChannel& Channel(int channel) const { return Channels[size_t(channel - 1)]; }
@@ -158,10 +178,13 @@ private:
     std::array<int16_t, CoefficientCount> Coefficients = {};
     std::array<std::optional<int16_t>, CoefficientCount> RoverValues = {};
     std::array<std::optional<int16_t>, CoefficientCount> Sent = {};  // not yet read back as sent
+    std::array<TCoefficientInEffect, CoefficientCount> Effect = {};   // since the connection
     std::array<int16_t, 4> Motion = {};
     std::array<TReceiverChannel, 2> Channels = {};
     int32_t Width = 512;
     bool Synchronous = false;
     bool AutoModeOn = false;
     bool Motors = false;
+    int ReportedControlMode = 0;
+    bool ReportedAutoMode = false;
 };

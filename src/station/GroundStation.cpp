@@ -1,5 +1,7 @@
 #include "station/GroundStation.h"
 
+#include <QDateTime>
+
 #include "link/COMPort.h"
 #include "link/LinkClock.h"
 
@@ -22,6 +24,13 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
             &TAcquisition::TakeMotionSample);
     connect(&Rover, &TRoverModel::ReceiverTelemetryHandled, &Acquisition,
             &TAcquisition::RedrawCommsGraph);
+    std::function<int64_t()> clock = options.RunClock ? std::move(options.RunClock) : [] {
+        return QDateTime::currentMSecsSinceEpoch();
+    };
+    connect(&Acquisition, &TAcquisition::CaptureCompleted, this,
+            [this, clock = std::move(clock)](const TCapture& capture) {
+                Runs.AddCapture(RunOfCapture(capture, Rover, clock()));
+            });
 }
 
 TGroundStation::~TGroundStation() = default;

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "acquisition/Acquisition.h"
@@ -15,6 +17,7 @@
 #include "rover/RoverModel.h"
 #include "station/LinkSupervisor.h"
 #include "station/StationPage.h"
+#include "tuning/RunList.h"
 
 class TLinkClock;
 
@@ -23,6 +26,8 @@ struct TStationOptions {
     TChartSurfaces Surfaces;            // the charts' pictures
     TLinkClock* Clock = nullptr;        // null: the system's
     std::unique_ptr<TDevicePort> Port;  // null: the system's serial ports
+    // The time a run is stamped with, in milliseconds since 1970; null: the system's clock.
+    std::function<int64_t()> RunClock;
 };
 
 class TGroundStation : public QObject {
@@ -51,4 +56,5 @@ public:
     TRoverModel Rover;
     TPacketLog Log;
     TAcquisition Acquisition;
+    TRunList Runs;  // every capture of the stepped graph, as a run
 };

@@ -287,6 +287,9 @@ TEST(TuningWithARover, ReadBacksThatDifferAfterALoadStayMarkedWithBothValues) {
 
 TEST_F(TuningWindow, EachTriggeredCaptureShowsItsStepFiguresBesideItsChart) {
     EXPECT_EQ(F.PositionStepLabel->text(), "No capture yet");
+    Link.Receive(P(0x09, 'c', 3, 0));  // Position control
+    EXPECT_EQ(F.PositionStepLabel->text(), "No capture yet");
+    EXPECT_EQ(F.VelocityStepLabel->text(), "Position control does not step the velocity.");
     F.TriggerRadioGroup->SetItemIndex(0);  // Auto
     F.Rover.SetSynchronousMode(true);
     // Steps of the reference from -500 to 500 (through the trigger level), which the actual
@@ -300,7 +303,18 @@ TEST_F(TuningWindow, EachTriggeredCaptureShowsItsStepFiguresBesideItsChart) {
     const QString figures = F.PositionStepLabel->text();
     EXPECT_TRUE(figures.startsWith("Step: 1000\n")) << figures.toStdString();
     EXPECT_TRUE(figures.contains("Overshoot: 0.0 %")) << figures.toStdString();
+
+    // Velocity control steps the velocity: its box waits for a capture, the position's says
+    // it is not stepped, and position captures no longer change it.
+    Link.Receive(P(0x09, 'c', 2, 0));
     EXPECT_EQ(F.VelocityStepLabel->text(), "No capture yet");
+    EXPECT_EQ(F.PositionStepLabel->text(), "Velocity control does not step the position.");
+    for (int i = 0; i < 600; ++i) {
+        const int16_t reference = i % 400 < 200 ? -500 : 500;
+        Link.Receive(Packet::MakeValue(0x11, 0, reference));
+        Link.Receive(Packet::MakeValue(0x11, 1, reference));
+    }
+    EXPECT_EQ(F.PositionStepLabel->text(), "Velocity control does not step the position.");
 }
 
 // "Rise: never reaches 90 %" was cut to "Rise: never reaches" at the box's edge.

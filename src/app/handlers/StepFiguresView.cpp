@@ -6,11 +6,26 @@
 #include "station/GroundStation.h"
 
 TStepFiguresView::TStepFiguresView(const TFormContext& context,
-                                   const TControlPageWidgets& control) {
-    connect(&context.Station.Acquisition, &TAcquisition::StepMeasured, this,
-            [velocity = control.VelocityStepLabel, position = control.PositionStepLabel](
-                bool isVelocity, const TStepResponse& figures) {
-                (isVelocity ? velocity : position)
-                    ->setText(QString::fromStdString(StepResponseText(figures)));
-            });
+                                   const TControlPageWidgets& control)
+    : Boxes{control.VelocityStepLabel, control.PositionStepLabel} {
+    connect(
+        &context.Station.Acquisition, &TAcquisition::CaptureCompleted, this,
+        [this](const TCapture& capture) {
+            Box(capture.Graph)->setText(QString::fromStdString(StepResponseText(capture.Figures)));
+        });
+    connect(&context.Station.Rover, &TRoverModel::ControlModeReported, this,
+            &TStepFiguresView::ShowControlMode);
+}
+
+// The stepped graph's box keeps its figures, or waits for a capture.
+void TStepFiguresView::ShowControlMode(int mode) {
+    for (const TMotionGraph graph : {TMotionGraph::Velocity, TMotionGraph::Position}) {
+        const bool stepped = SteppedGraph(mode) == graph;
+        if (!stepped) {
+            Box(graph)->setText(QString::fromStdString(NotSteppedText(mode, graph)));
+        } else if (SaysNotStepped[size_t(graph)]) {
+            Box(graph)->setText(QStringLiteral("No capture yet"));
+        }
+        SaysNotStepped[size_t(graph)] = !stepped;
+    }
 }

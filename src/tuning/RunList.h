@@ -1,0 +1,46 @@
+#pragma once
+
+// The runs of this session and those opened from runs files. Every capture of the session
+// becomes a run here; the last RunCapacity of them are kept (older ones leave the list, never
+// a file). Runs opened from a file are kept beside them until removed.
+
+#include <QObject>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "tuning/Run.h"
+
+inline constexpr size_t RunCapacity = 200;
+
+class TRunList : public QObject {
+    Q_OBJECT
+public:
+    explicit TRunList(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Takes a run of this session: gives it the next id and, when it has none, the label of
+    // what changed since the session's run before ("first run" for the first); drops the
+    // session's oldest run beyond RunCapacity. Returns the run as kept.
+    const TRun& AddCapture(TRun run);
+    // Takes runs read from a runs file, as they are, each with the next id and `source`.
+    void AddOpened(std::vector<TRun> runs, const std::string& source);
+    // Removes the runs opened from files; the session's stay.
+    void RemoveOpened();
+
+    const std::deque<TRun>& Runs() const { return Kept; }
+    // The run with this id; null when it is not (or no longer) in the list.
+    const TRun* Find(int id) const;
+    void SetLabel(int id, const std::string& label);
+    void SetNote(int id, const std::string& note);
+
+signals:
+    // Runs came, left or were edited.
+    void Changed();
+
+private:
+    TRun* Edit(int id);
+
+    std::deque<TRun> Kept;  // the session's runs in capture order, then the opened ones
+    int LastCaptureId = 0;
+    int NextId = 1;
+};

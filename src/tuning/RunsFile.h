@@ -1,0 +1,24 @@
+#pragma once
+
+// The runs file: runs saved with their samples, coefficients and figures, so that a session's
+// tries can be compared with another's. docs/runs.md describes the format.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tuning/Run.h"
+
+inline constexpr int RunsFormatVersion = 1;
+
+// The text of a runs file holding `runs`, in order (their ids and sources are not kept).
+std::string RunsFileText(std::span<const TRun* const> runs);
+
+// The outcome of reading a runs file: every run of it, or none and the message for the first
+// fault, "Line 12: ..." naming its line.
+struct TRunsFileRead {
+    std::vector<TRun> Runs;
+    std::string Error;
+};
+TRunsFileRead ReadRunsFile(std::string_view text);
