@@ -29,7 +29,8 @@ void RefuseSharedFiles(const TCommandLine& commandLine) {
     const TNamed files[] = {{"--replay", commandLine.ReplayFile, false},
                             {"--upload-coefficients", commandLine.CoefficientFile, false},
                             {"--record", commandLine.SessionFile, true},
-                            {"--record-csv", commandLine.TelemetryFile, true}};
+                            {"--record-csv", commandLine.TelemetryFile, true},
+                            {"--runs", commandLine.RunsFile, true}};
     for (const TNamed& written : files) {
         for (const TNamed& other : files) {
             if (&other == &written || !written.Written || written.Path.isEmpty() ||
@@ -84,7 +85,7 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     const QCommandLineOption headlessOption(
         QStringLiteral("headless"),
         QStringLiteral("Run without a window: find the rover, start an acquisition and record; "
-                       "with --replay, convert the session to telemetry CSV."));
+                       "with --replay, convert the session to telemetry CSV or step figures."));
     const QCommandLineOption secondsOption(
         QStringLiteral("seconds"),
         QStringLiteral("Without a window, stop after this many seconds (default: on SIGINT or "
@@ -95,8 +96,14 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("Without a window, upload this coefficient set, read every coefficient "
                        "back and end: 0 when all match."),
         QStringLiteral("file"));
+    const QCommandLineOption runsOption(
+        QStringLiteral("runs"),
+        QStringLiteral("With --headless and --replay, write the step figures of every step in "
+                       "the session to this CSV file."),
+        QStringLiteral("file"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
-                       replayOption, speedOption, headlessOption, secondsOption, uploadOption});
+                       replayOption, speedOption, headlessOption, secondsOption, uploadOption,
+                       runsOption});
     // What the operator typed is quoted (QuotedText): a control character in an argument does
     // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -127,6 +134,11 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     commandLine.ReplayFile = parser.value(replayOption);
     commandLine.Headless = parser.isSet(headlessOption);
     commandLine.CoefficientFile = parser.value(uploadOption);
+    commandLine.RunsFile = parser.value(runsOption);
+    if (!commandLine.RunsFile.isEmpty() &&
+        (!commandLine.Headless || commandLine.ReplayFile.isEmpty())) {
+        Refuse(QStringLiteral("--runs needs --headless and --replay."));
+    }
     if (!commandLine.CoefficientFile.isEmpty() &&
         (!commandLine.Headless || !commandLine.ReplayFile.isEmpty())) {
         Refuse(QStringLiteral("--upload-coefficients needs --headless and a port."));

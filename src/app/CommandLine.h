@@ -6,7 +6,7 @@
 #include "station/RunOptions.h"
 
 // The run's options (--port, --record, --record-csv, --replay, --speed, --seconds,
-// --upload-coefficients), and how to run.
+// --upload-coefficients, --runs), and how to run.
 struct TCommandLine : TRunOptions {
     bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
     bool Simulate = false;        // --simulate: a simulated rover on a pseudo-terminal

@@ -21,6 +21,7 @@
 #include "rover/CoefficientSet.h"
 #include "station/GroundStation.h"
 #include "station/StopSignals.h"
+#include "tuning/RunsCsv.h"
 
 namespace {
 
@@ -44,19 +45,68 @@ const char* LinkState(const TLinkSupervisor& supervisor) {
     return supervisor.RoverDetected() ? "connected" : "greeting";
 }
 
-// Reads a session as fast as it can and records its telemetry with the recorded times.
+// The figures' table of a replayed session, a row for each run as it is made (a long session
+// makes more runs than the run list keeps).
+class TRunFiguresTable : public QObject {
+public:
+    explicit TRunFiguresTable(const TRunList& list) : Text(RunFiguresCsvHeader()) {
+        QObject::connect(&list, &TRunList::Changed, this, [this, &list] {
+            if (!list.Runs().empty() && list.Runs().back().Id != LastId) {
+                LastId = list.Runs().back().Id;
+                Text += RunFiguresCsvRow(list.Runs().back());
+                ++Rows;
+            }
+        });
+    }
+
+    bool Write(const QString& path) const {
+        QString reason;
+        if (!WriteWholeFile(path, QByteArray::fromStdString(Text), reason)) {
+            Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(path), reason));
+            return false;
+        }
+        Say(Rows == 0 ? QStringLiteral("no reference step in the session's motion telemetry; "
+                                       "%1 holds the header only")
+                            .arg(QuotedText(path))
+                      : QStringLiteral("%1 steps from the session in %2").arg(Rows).arg(QuotedText(path)));
+        return true;
+    }
+
+private:
+    std::string Text;
+    int LastId = 0;
+    int Rows = 0;
+};
+
+// Reads a session as fast as it can and records its telemetry with the recorded times, and
+// the figures of its steps.
 int ConvertSession(const TRunOptions& options) {
-    if (options.TelemetryFile.isEmpty()) {
-        Say(QStringLiteral("--replay without a window needs --record-csv FILE"));
+    if (options.TelemetryFile.isEmpty() && options.RunsFile.isEmpty()) {
+        Say(QStringLiteral("--replay without a window needs --record-csv FILE or --runs FILE"));
         return 1;
     }
+    std::chrono::microseconds recordedAt{0};
     TUnseenCharts charts;
     TStationOptions stationOptions;
     stationOptions.Surfaces = charts.Surfaces();
     auto port = std::make_unique<TMemoryPort>();
     TMemoryPort& feed = *port;
     stationOptions.Port = std::move(port);
+    stationOptions.RunClock = [&recordedAt] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(recordedAt).count();
+    };
     TGroundStation station(std::move(stationOptions));
+    // Every motion sample of the session is drawn, as while an acquisition runs, on the
+    // window's start scales (128 and 2048 a division), which start the trigger's envelope:
+    // the replay captures the steps the window captures.
+    station.Acquisition.SetTrigger(TAcquisition::TriggerAuto);
+    for (const auto& [graph, scale] : {std::pair{&station.Acquisition.VelocityGraph(), 128},
+                                       std::pair{&station.Acquisition.PositionGraph(), 2048}}) {
+        graph->SetTrace1Scale(scale);
+        graph->SetTrace2Scale(scale);
+    }
+    station.Rover.SetSynchronousMode(!options.RunsFile.isEmpty());
+    const TRunFiguresTable figures(station.Runs);
 
     TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
     QString error;
@@ -64,9 +114,9 @@ int ConvertSession(const TRunOptions& options) {
         Say(error);
         return 1;
     }
-    std::chrono::microseconds recordedAt{0};
     TTelemetryRecording telemetry(station.Rover);
-    if (!telemetry.Start(options.TelemetryFile, error, [&recordedAt] { return recordedAt; })) {
+    if (!options.TelemetryFile.isEmpty() &&
+        !telemetry.Start(options.TelemetryFile, error, [&recordedAt] { return recordedAt; })) {
         Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), error));
         return 1;
     }
@@ -94,10 +144,15 @@ int ConvertSession(const TRunOptions& options) {
     });
     player.Start();
     code = QCoreApplication::exec() != 0 ? 1 : code;
-    telemetry.Stop();
-    Say(QStringLiteral("%1 telemetry rows from %2 in %3")
-            .arg(telemetry.Rows())
-            .arg(QuotedText(options.ReplayFile), QuotedText(options.TelemetryFile)));
+    if (!options.TelemetryFile.isEmpty()) {
+        telemetry.Stop();
+        Say(QStringLiteral("%1 telemetry rows from %2 in %3")
+                .arg(telemetry.Rows())
+                .arg(QuotedText(options.ReplayFile), QuotedText(options.TelemetryFile)));
+    }
+    if (!options.RunsFile.isEmpty() && !figures.Write(options.RunsFile)) {
+        code = 1;
+    }
     return code;
 }
 

@@ -3,8 +3,9 @@
 // The ground station without a window: it finds and greets the rover, starts an acquisition,
 // records the session and the telemetry, tells its progress on standard error once a second,
 // and stops cleanly on SIGINT, SIGTERM or after a time. Or, given a recorded session instead
-// of a port, it converts the session into telemetry as fast as it can be read. Or, given a
-// coefficient set, it uploads it and checks every read-back, recording the session when asked.
+// of a port, it converts the session into telemetry, or into the figures of its steps, as
+// fast as it can be read. Or, given a coefficient set, it uploads it and checks every
+// read-back, recording the session when asked.
 
 #include "station/RunOptions.h"
 

@@ -14,4 +14,5 @@ struct TRunOptions {
     double Speed = 1;         // the replay's pace, in recorded seconds per second
     double Seconds = 0;       // without a window: stop after this long; 0: on a signal only
     QString CoefficientFile;  // without a window: upload this coefficient set, check it, end
+    QString RunsFile;         // without a window, with ReplayFile: the figures of every step (CSV)
 };

@@ -26,19 +26,19 @@ std::string Fixed3(double value) {
 }
 }  // namespace
 
-std::string RunFiguresCsv(std::span<const TRun* const> runs) {
-    std::string csv = "step_time_s,mode,step,rise_ms,overshoot_percent,settling_ms,error";
-    csv += LineEnd;
-    for (const TRun* run : runs) {
-        const TStepResponse& f = run->Figures;
-        csv += Fixed3(StepTimeSeconds(*run)) + ',' + ControlModeName(run->ControlMode);
-        for (const TStepFigure* figure :
-             {&f.Step, &f.RiseMs, &f.OvershootPercent, &f.SettlingMs, &f.Error}) {
-            csv += ',' + FigureWord(*figure);
-        }
-        csv += LineEnd;
+std::string RunFiguresCsvHeader() {
+    return std::string("step_time_s,mode,step,rise_ms,overshoot_percent,settling_ms,error") +
+           LineEnd;
+}
+
+std::string RunFiguresCsvRow(const TRun& run) {
+    const TStepResponse& f = run.Figures;
+    std::string row = Fixed3(StepTimeSeconds(run)) + ',' + ControlModeName(run.ControlMode);
+    for (const TStepFigure* figure :
+         {&f.Step, &f.RiseMs, &f.OvershootPercent, &f.SettlingMs, &f.Error}) {
+        row += ',' + FigureWord(*figure);
     }
-    return csv;
+    return row + LineEnd;
 }
 
 std::string RunSamplesCsv(std::span<const TRun* const> runs) {

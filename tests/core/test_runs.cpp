@@ -370,8 +370,7 @@ TEST(RunsCsv, TheFiguresTableHasARowPerRunWithTheTimeOfItsStep) {
     TRun run = RunWith(1);
     run.TimeMs = 12000;  // its newest sample, one after the step
     run.Figures = MeasureStepResponse(run.Reference, run.Actual, run.SamplePeriod);
-    const TRun* runs[] = {&run};
-    EXPECT_EQ(RunFiguresCsv(runs),
+    EXPECT_EQ(RunFiguresCsvHeader() + RunFiguresCsvRow(run),
               "step_time_s,mode,step,rise_ms,overshoot_percent,settling_ms,error\r\n"
               "11.996,Position,100,4,0,4,0\r\n");
 }
