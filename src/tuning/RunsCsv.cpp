@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tuning/FigureWords.h"
+#include "tuning/RunOverlay.h"
 
 namespace {
 constexpr const char* LineEnd = "\r\n";
@@ -46,10 +47,9 @@ std::string RunSamplesCsv(std::span<const TRun* const> runs) {
     std::map<int64_t, std::vector<const double*>> rows;
     for (size_t r = 0; r < runs.size(); ++r) {
         const TRun& run = *runs[r];
-        const auto step = double(RunStepSample(run));
         const size_t n = std::min(run.Reference.size(), run.Actual.size());
         for (size_t i = 0; i < n; ++i) {
-            const auto us = std::llround((double(i) - step) * run.SamplePeriod * 1e6);
+            const auto us = std::llround(RunSampleTimeMs(run, i) * 1000);
             std::vector<const double*>& row = rows[us];
             row.resize(runs.size() * 2);
             row[r * 2] = &run.Reference[i];
@@ -58,7 +58,7 @@ std::string RunSamplesCsv(std::span<const TRun* const> runs) {
     }
     std::string csv = "time_ms";
     for (const TRun* run : runs) {
-        const std::string name = '#' + std::to_string(run->Id) + ' ' + run->Label;
+        const std::string name = RunName(*run);
         csv += ',' + Quoted(name + " reference") + ',' + Quoted(name + " actual");
     }
     csv += LineEnd;

@@ -20,6 +20,7 @@
 #include "app/handlers/ReceiverHandlers.h"
 #include "app/handlers/RecordingHandlers.h"
 #include "app/handlers/RoverSetupHandlers.h"
+#include "app/handlers/RunsHandlers.h"
 #include "app/handlers/StepFiguresView.h"
 #include "app/widgets/FramePacer.h"
 #include "app/widgets/GraphView.h"
@@ -102,6 +103,8 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     CoefficientSets =
         std::make_unique<TCoefficientSetHandlers>(context, Widgets.Frame, Widgets.Panels);
     StepFigures = std::make_unique<TStepFiguresView>(context, Widgets.Control);
+    Runs =
+        std::make_unique<TRunsHandlers>(Widgets.Frame.TuningRuns, Station->Runs, *DialogSeam, this);
     PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);

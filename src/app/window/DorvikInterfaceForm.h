@@ -27,6 +27,7 @@ class TReceiverHandlers;
 class TRecordingHandlers;
 class TRoverSetupHandlers;
 class TStepFiguresView;
+class TRunsHandlers;
 struct TFormProbe;
 
 // Start-up choices from the command line (none of them is persisted): the run's, recorded
@@ -74,5 +75,6 @@ private:
     std::unique_ptr<TRecordingHandlers> Recording;
     std::unique_ptr<TCoefficientSetHandlers> CoefficientSets;
     std::unique_ptr<TStepFiguresView> StepFigures;
+    std::unique_ptr<TRunsHandlers> Runs;
     std::unique_ptr<TPortMenu> PortMenu;
 };

@@ -1,8 +1,10 @@
 // The window frame: fonts, menu, docked regions, title strip, status bar and timer. The
 // contents of the regions are built by the other *Widgets.cpp files.
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -76,6 +78,11 @@ void TFrameWidgets::Build(QMainWindow* window) {
     FileExit->setObjectName(QStringLiteral("FileExit"));
     MenuPort = MainMenu->addMenu(QStringLiteral("&Port"));
     MenuPort->setObjectName(QStringLiteral("MenuPort"));
+    MenuTuning = MainMenu->addMenu(QStringLiteral("&Tuning"));
+    MenuTuning->setObjectName(QStringLiteral("MenuTuning"));
+    TuningRuns = MenuTuning->addAction(QStringLiteral("&Runs..."));
+    TuningRuns->setObjectName(QStringLiteral("TuningRuns"));
+    TuningRuns->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Help = MainMenu->addMenu(QStringLiteral("&Help"));
     Help->setObjectName(QStringLiteral("Help"));
     HelpAbout = Help->addAction(QStringLiteral("&About..."));

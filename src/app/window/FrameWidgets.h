@@ -37,6 +37,8 @@ struct TFrameWidgets {
     QAction* FileRestoreRoverValues = nullptr;
     QAction* FileExit = nullptr;
     QMenu* MenuPort = nullptr;  // filled each time it opens
+    QMenu* MenuTuning = nullptr;
+    QAction* TuningRuns = nullptr;  // the Runs window
     QMenu* Help = nullptr;
     QAction* HelpAbout = nullptr;
     QFrame* MenuBevel = nullptr;
