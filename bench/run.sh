@@ -22,7 +22,7 @@ sbs_display=${SBS_DISPLAY:-xvfb}
 sbs_replies=${SBS_REPLIES:-300}
 export QT_QPA_PLATFORM=offscreen
 
-for program in bench_framing bench_dispatch bench_graph e2e_link side_by_side pty_echo; do
+for program in bench_framing bench_dispatch bench_graph e2e_link e2e_runs side_by_side pty_echo; do
     if [ ! -x "$build/bench/$program" ]; then
         echo "run.sh: $build/bench/$program is missing; build first (make build)" >&2
         exit 1
@@ -94,6 +94,13 @@ met() {
 for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304 idle-silent \
     idle-connected startup; do
     e2e "$scenario"
+done
+# The Runs window over the live stream, and --runs over a one-hour session.
+for scenario in overlay-20 overlay-20-zoom overlay-none replay-hour; do
+    echo "running e2e_runs $scenario" >&2
+    for ((i = 0; i < repeat; i++)); do
+        e2e_lines+=("$("$build/bench/e2e_runs" "$scenario" "$seconds" 2>/dev/null)")
+    done
 done
 
 # ---- side by side: the program's executable against a plain reader and a bare echo ----
@@ -173,6 +180,27 @@ for scenario in idle-silent idle-connected; do
     row "idle, $what: CPU of one core, window thread (whole process)" \
         "$thread % ($process %)" "≤ 1 %" "$(met "$thread" "<=" 1)"
 done
+for scenario in overlay-20 overlay-20-zoom; do
+    p50=$(median "$scenario" frame_p50_ms)
+    p99=$(median "$scenario" frame_p99_ms)
+    case $scenario in
+        overlay-20) what="20 runs overlaid" ;;
+        *) what="20 runs drawn anew every frame (wheel zoom)" ;;
+    esac
+    row "runs window, $what, 1000 packets/s: frame p50 / p99 (max)" \
+        "$p50 / $p99 ($(median "$scenario" frame_max_ms)) ms" "≤ 8 ms" "$(met "$p99" "<=" 8)"
+    lost=$(median "$scenario" lost)
+    row "runs window, $what: packets lost; main window's latency p50 / p99 (without the window)" \
+        "$lost; $(median "$scenario" latency_p50_ms) / $(median "$scenario" latency_p99_ms) ms \
+($(median overlay-none latency_p50_ms) / $(median overlay-none latency_p99_ms) ms)" \
+        "none lost" "$(met "$lost" == 0)"
+    row "runs window, $what: captures whose step box reads their run's figures" \
+        "$(median "$scenario" figures_as_run) of $(median "$scenario" captures)" "all" \
+        "$(met "$(median "$scenario" figures_as_run)" == "$(median "$scenario" captures)")"
+done
+replay=$(median replay-hour seconds)
+row "--runs over a one-hour session ($(median replay-hour session_mb) MB, $(median replay-hour steps) steps)" \
+    "$replay s" "≤ 5 s" "$(met "$replay" "<=" 5)"
 shown=$(median startup shown_ms)
 row "start-up: process start to the first painted window" "$shown ms" "≤ 300 ms" \
     "$(met "$shown" "<=" 300)"

@@ -5,8 +5,13 @@
 
 #include "tuning/FigureWords.h"
 
-double RunSampleTimeMs(const TRun& run, size_t index) {
-    return (double(index) - double(RunStepSample(run))) * run.SamplePeriod * 1000;
+std::vector<double> RunTimesMs(const TRun& run) {
+    const auto step = double(RunStepSample(run));
+    std::vector<double> times(std::max(run.Reference.size(), run.Actual.size()));
+    for (size_t i = 0; i < times.size(); ++i) {
+        times[i] = (double(i) - step) * run.SamplePeriod * 1000;
+    }
+    return times;
 }
 
 std::optional<double> TraceValueAt(const TRun& run, bool actual, double timeMs) {
@@ -28,8 +33,9 @@ TOverlayExtent OverlayExtent(std::span<const TRun* const> runs) {
                 continue;
             }
             const auto [low, high] = std::ranges::minmax(*trace);
-            const double first = RunSampleTimeMs(*run, 0);
-            const double last = RunSampleTimeMs(*run, trace->size() - 1);
+            const std::vector<double> times = RunTimesMs(*run);
+            const double first = times.front();
+            const double last = times[trace->size() - 1];
             if (!any) {
                 extent = {first, last, low, high};
                 any = true;

@@ -10,8 +10,8 @@
 
 #include "tuning/Run.h"
 
-// Milliseconds of sample `index` from the run's step.
-double RunSampleTimeMs(const TRun& run, size_t index);
+// Milliseconds of each sample from the run's step.
+std::vector<double> RunTimesMs(const TRun& run);
 
 // The sample of a trace nearest `timeMs`; nothing beyond the run's ends.
 std::optional<double> TraceValueAt(const TRun& run, bool actual, double timeMs);

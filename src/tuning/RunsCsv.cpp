@@ -48,8 +48,9 @@ std::string RunSamplesCsv(std::span<const TRun* const> runs) {
     for (size_t r = 0; r < runs.size(); ++r) {
         const TRun& run = *runs[r];
         const size_t n = std::min(run.Reference.size(), run.Actual.size());
+        const std::vector<double> times = RunTimesMs(run);
         for (size_t i = 0; i < n; ++i) {
-            const auto us = std::llround(RunSampleTimeMs(run, i) * 1000);
+            const auto us = std::llround(times[i] * 1000);
             std::vector<const double*>& row = rows[us];
             row.resize(runs.size() * 2);
             row[r * 2] = &run.Reference[i];

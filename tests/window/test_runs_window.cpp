@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/widgets/RadioGroup.h"
 #include "app/widgets/RunsChart.h"
@@ -161,6 +162,33 @@ TEST_F(RunsWindow, TheTableSortsByAFigureAndAThirdCaptureKeepsTheSelection) {
     EXPECT_EQ(Chart->Runs()[0].Id, 1);
     EXPECT_EQ(Cell(0, TRunsTableModel::IdColumn), "2");
     EXPECT_EQ(Cell(1, TRunsTableModel::IdColumn), "3");
+}
+
+TEST_F(RunsWindow, TheOverlayZoomsPansAndResetsByMouseAndKeys) {
+    Capture(1);
+    Table->selectAll();
+    const TRunsChart::TView whole = Chart->View();
+    EXPECT_EQ(whole.FirstMs, -100);  // the step a tenth of the frame from its left edge
+    EXPECT_EQ(whole.LastMs, 900);
+    const QPoint centre = Chart->rect().center();
+    QWheelEvent wheel(centre, Chart->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Chart, &wheel);
+    EXPECT_LT(Chart->View().LastMs - Chart->View().FirstMs, 1000) << "the wheel zooms in";
+
+    QTest::keyClick(Chart, Qt::Key_Home);
+    EXPECT_EQ(Chart->View().FirstMs, whole.FirstMs);
+    // A rubber band over the chart's left half zooms to it.
+    QTest::mousePress(Chart, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mouseMove(Chart, QPoint(centre.x(), centre.y()));
+    QTest::mouseRelease(Chart, Qt::LeftButton, {}, QPoint(centre.x(), centre.y()));
+    EXPECT_EQ(Chart->View().FirstMs, whole.FirstMs);
+    EXPECT_LT(Chart->View().LastMs, 450);
+    const double zoomedFirst = Chart->View().FirstMs;
+    QTest::keyClick(Chart, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_GT(Chart->View().FirstMs, zoomedFirst) << "Ctrl+Right pans right";
+    QTest::mouseDClick(Chart, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(Chart->View().LastMs, whole.LastMs) << "a double click resets";
 }
 
 TEST_F(RunsWindow, RunsFilesCsvAndPngRoundTripAndABadFileOpensNothing) {

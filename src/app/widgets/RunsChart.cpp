@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRubberBand>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -25,7 +25,16 @@ double NiceStep(double span, int count) {
 }  // namespace
 
 TRunsChart::TRunsChart(QWidget* parent)
-    : QWidget(parent), Band(new QRubberBand(QRubberBand::Rectangle, this)) {
+    : QWidget(parent),
+      SmoothTimer(new QTimer(this)),
+      Band(new QRubberBand(QRubberBand::Rectangle, this)) {
+    SmoothTimer->setSingleShot(true);
+    SmoothTimer->setInterval(SmoothAfterMs);
+    connect(SmoothTimer, &QTimer::timeout, this, [this] {
+        TracesStale = true;
+        SmoothNext = true;
+        update();
+    });
     setObjectName(QStringLiteral("RunsChart"));
     setAccessibleName(QStringLiteral("Overlay of the selected runs"));
     setFocusPolicy(Qt::StrongFocus);
@@ -50,7 +59,7 @@ void TRunsChart::SetRuns(std::vector<TRun> runs) {
         ResetView();
     }
     emit CursorsMoved();
-    update();
+    Redraw();
 }
 
 std::vector<const TRun*> TRunsChart::RunPointers() const {
@@ -66,7 +75,7 @@ void TRunsChart::ResetView() {
     const TOverlayExtent e = OverlayExtent(runs);
     const double margin = (e.High - e.Low) * 0.05;
     Window = {e.FirstMs, e.LastMs, e.Low - margin, e.High + margin};
-    update();
+    Redraw();
 }
 
 void TRunsChart::SetCursor(int cursor, double timeMs) {
@@ -105,7 +114,7 @@ void TRunsChart::Zoom(double factor, QPointF centre) {
     const double value = ValueAt(centre.y());
     Window = {ms + (Window.FirstMs - ms) * factor, ms + (Window.LastMs - ms) * factor,
               value + (Window.Low - value) * factor, value + (Window.High - value) * factor};
-    update();
+    Redraw();
 }
 
 void TRunsChart::Pan(double dxPixels, double dyPixels) {
@@ -173,29 +182,53 @@ void TRunsChart::DrawLegend(QPainter& painter, const QRectF& area) const {
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("- - reference, --- actual"));
 }
 
-void TRunsChart::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void TRunsChart::Redraw() {
+    TracesStale = true;
+    SmoothNext = false;
+    SmoothTimer->start();
+    update();
+}
+
+void TRunsChart::resizeEvent(QResizeEvent* event) {
+    TracesStale = true;
+    QWidget::resizeEvent(event);
+}
+
+void TRunsChart::RenderTraces(bool smooth) {
+    const qreal ratio = devicePixelRatioF();
+    Traces = QImage(size() * ratio, QImage::Format_RGB32);
+    Traces.setDevicePixelRatio(ratio);
+    QPainter painter(&Traces);
     painter.fillRect(rect(), Qt::white);
     const QRectF area = PlotArea();
     DrawGrid(painter, area);
     painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     for (size_t i = 0; i < Shown.size(); ++i) {
         const TRun& run = Shown[i];
+        const std::vector<double> times = RunTimesMs(run);
         for (const bool actual : {false, true}) {
             const std::vector<double>& trace = actual ? run.Actual : run.Reference;
-            QPainterPath path;
+            QPolygonF line;
+            line.reserve(qsizetype(trace.size()));
             for (size_t k = 0; k < trace.size(); ++k) {
-                const QPointF p = ToPixel(RunSampleTimeMs(run, k), trace[k]);
-                k == 0 ? path.moveTo(p) : path.lineTo(p);
+                line << ToPixel(times[k], trace[k]);
             }
-            QPen pen(RunColor(i), 2, actual ? Qt::SolidLine : Qt::DashLine);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(path);
+            painter.setPen(QPen(RunColor(i), 2, actual ? Qt::SolidLine : Qt::DashLine));
+            painter.drawPolyline(line);
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    TracesStale = false;
+}
+
+void TRunsChart::paintEvent(QPaintEvent*) {
+    if (TracesStale || Traces.size() != size() * devicePixelRatioF()) {
+        RenderTraces(SmoothNext);
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, Traces);
+    const QRectF area = PlotArea();
+    painter.setClipRect(area);
     const char* const names[] = {"A", "B"};
     for (int c = 0; c < 2; ++c) {
         const double x = ToPixel(Cursors[c], 0).x();
@@ -251,7 +284,7 @@ void TRunsChart::mouseReleaseEvent(QMouseEvent* event) {
         if (band.width() > 4 && band.height() > 4) {
             Window = {MsAt(band.left()), MsAt(band.right()), ValueAt(band.bottom()),
                       ValueAt(band.top())};
-            update();
+            Redraw();
         } else {
             SetCursor(0, MsAt(at.x()));  // a click places cursor A
         }

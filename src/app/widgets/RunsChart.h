@@ -8,6 +8,7 @@
 // resets the view.
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
 #include <vector>
@@ -15,10 +16,13 @@
 #include "tuning/RunOverlay.h"
 
 class QRubberBand;
+class QTimer;
 
 class TRunsChart : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int SmoothAfterMs = 150;
+
     explicit TRunsChart(QWidget* parent = nullptr);
     ~TRunsChart() override;
 
@@ -53,6 +57,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QRectF PlotArea() const;
@@ -62,11 +67,21 @@ private:
     // Zooms by `factor` (below 1: in) around the point at pixel `centre`.
     void Zoom(double factor, QPointF centre);
     void Pan(double dxPixels, double dyPixels);
+    // The view changed: the grid and traces are drawn again at the next paint, plainly while
+    // the view keeps changing (a smoothed drawing of 20 runs takes longer than a frame), and
+    // smoothed once it has rested for SmoothAfterMs.
+    void Redraw();
+    // The grid and the traces, which change only with the runs, the view or the size.
+    void RenderTraces(bool smooth);
     void DrawGrid(class QPainter& painter, const QRectF& area) const;
     void DrawLegend(class QPainter& painter, const QRectF& area) const;
     std::vector<const TRun*> RunPointers() const;
 
     std::vector<TRun> Shown;
+    QImage Traces;  // the grid and the traces as last rendered
+    bool TracesStale = true;
+    bool SmoothNext = true;
+    QTimer* SmoothTimer;
     TView Window{-100, 900, -1, 1};
     double Cursors[2] = {0, 100};
     QRubberBand* Band;
