@@ -117,7 +117,7 @@ int Overlay(const std::string& name, double seconds) {
     dispatched.reserve(400000);
     QObject::connect(&form.Supervisor, &TLinkSupervisor::PacketReady, [&] {
         const Packet& p = form.Link.Current();
-        if (form.Link.Status() == 1 && (p.Command == 0x10 || p.Command == 0x11)) {
+        if (form.Link.Status() == TLinkStatus::Packet && (p.Command == 0x10 || p.Command == 0x11)) {
             dispatched.emplace_back(p, Clock::now());
         }
     });

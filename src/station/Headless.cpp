@@ -68,7 +68,9 @@ public:
         Say(Rows == 0 ? QStringLiteral("no reference step in the session's motion telemetry; "
                                        "%1 holds the header only")
                             .arg(QuotedText(path))
-                      : QStringLiteral("%1 steps from the session in %2").arg(Rows).arg(QuotedText(path)));
+                      : QStringLiteral("%1 steps from the session in %2")
+                            .arg(Rows)
+                            .arg(QuotedText(path)));
         return true;
     }
 

@@ -11,6 +11,7 @@ constexpr TGapWord GapWords[] = {
     {TStepGap::NoStep, "no-step"},
     {TStepGap::NeverReaches90, "never-reaches-90"},
     {TStepGap::NotSettled, "not-settled"},
+    {TStepGap::Wrapped, "wrapped"},
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one-word names the runs file and the CSV tables give a missing step figure:
-// "no-step", "never-reaches-90", "not-settled".
+// "no-step", "never-reaches-90", "not-settled", "wrapped".
 
 #include <optional>
 #include <string>

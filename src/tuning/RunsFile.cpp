@@ -241,8 +241,8 @@ private:
             }
             if (!ParseFigure(*value, run.Figures.*key.Figure)) {
                 return Here("The " + std::string(key.Key) +
-                            " is neither a number nor no-step, never-reaches-90 or "
-                            "not-settled.");
+                            " is neither a number nor no-step, never-reaches-90, "
+                            "not-settled or wrapped.");
             }
         }
         if (!(value = field("samples"))) {

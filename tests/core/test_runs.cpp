@@ -25,7 +25,7 @@ struct TCapturing : TStationOnMemory {
         Station.Acquisition.Start();
         Report(P(0x09, 'c', 3, 0));
     }
-    void Report(const Packet& reply) { Dispatch(reply, 0); }
+    void Report(const Packet& reply) { Dispatch(reply, TStationPage::Control); }
     void ReadBack(int index, int16_t value) {
         const TCoefficientRow& row = CoefficientTable[size_t(index)];
         Report(Packet::MakeValue(row.Command, row.ReadNumber, value));
@@ -37,8 +37,8 @@ struct TCapturing : TStationOnMemory {
         const int command = graph == TMotionGraph::Velocity ? 0x10 : 0x11;
         for (int i = 0; i < pairs; ++i, ++Phase) {
             const int16_t level = Phase % 500 < 250 ? -2000 : 2000;
-            Dispatch(Packet::MakeValue(command, 0, level), 0);
-            Dispatch(Packet::MakeValue(command, 1, level), 0);
+            Dispatch(Packet::MakeValue(command, 0, level), TStationPage::Control);
+            Dispatch(Packet::MakeValue(command, 1, level), TStationPage::Control);
         }
     }
     // Streams until one more run is kept (one period of the wave at most).
@@ -347,8 +347,8 @@ TEST(RunsFile, ABadFileNamesItsLineAndGivesNoRun) {
         {"bad time", Replaced(good, "time 2027", "time yesterday"),
          "Line 5: The time is not of the form 2027-01-04T05:10:00.123Z."},
         {"bad figure", Replaced(good, "rise never-reaches-90", "rise soon"),
-         "Line 66: The rise is neither a number nor no-step, never-reaches-90 or "
-         "not-settled."},
+         "Line 66: The rise is neither a number nor no-step, never-reaches-90, "
+         "not-settled or wrapped."},
         {"more samples than said", Replaced(good, "samples 4", "samples 3"),
          "Line 37: Expected \"end\" here, after 3 samples."},
         {"garbled sample", Replaced(good, "100,50", "100;50"),

@@ -319,6 +319,7 @@ TEST_F(TuningWindow, EachTriggeredCaptureShowsItsStepFiguresBesideItsChart) {
 
 // "Rise: never reaches 90 %" was cut to "Rise: never reaches" at the box's edge.
 TEST_F(TuningWindow, TheLongestStepFiguresShowWholeInTheirBox) {
+    Link.Receive(P(0x09, 'c', 3, 0));      // Position control
     F.TriggerRadioGroup->SetItemIndex(0);  // Auto
     F.Rover.SetSynchronousMode(true);
     // The reference steps from -500 to 500; the actual stays where it was.
