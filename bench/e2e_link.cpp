@@ -45,6 +45,7 @@
 #include <thread>
 #include <vector>
 
+#include "EventLoop.h"
 #include "Percentile.h"
 #include "app/widgets/RadioGroup.h"
 #include "sim/RoverHost.h"
@@ -86,23 +87,6 @@ long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// Runs the window's event loop for `span`, as app.exec() would.
-void RunFor(Clock::duration span) {
-    QEventLoop loop;
-    QTimer::singleShot(int(std::chrono::duration_cast<std::chrono::milliseconds>(span).count()),
-                       Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-template <typename Condition>
-bool RunUntil(Condition condition, Clock::duration limit) {
-    const Clock::time_point end = Clock::now() + limit;
-    while (!condition() && Clock::now() < end) {
-        RunFor(10ms);
-    }
-    return condition();
 }
 
 struct TScenario {

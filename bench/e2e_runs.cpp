@@ -5,7 +5,8 @@
 //                                   second, while the simulated rover streams 1000 packets/s
 //                                   into the main window (position control, Trigger Auto)
 //   overlay-20-zoom [SECONDS]       the same, each frame after a wheel step over the chart (in
-//                                   and out in turn), so that every frame draws the traces anew
+//                                   and out in turn), so that every frame draws the traces anew;
+//                                   the frame repaints the chart, which is all the wheel changes
 //   overlay-none [SECONDS]          the same stream with the Runs window closed: the main
 //                                   window's figures to compare with
 //   replay-hour                     `--headless --replay FILE --runs OUT.csv` (RunHeadless, in
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "EventLoop.h"
 #include "Percentile.h"
 #include "app/widgets/RadioGroup.h"
 #include "app/widgets/RunsChart.h"
@@ -51,22 +53,6 @@ using namespace std::chrono_literals;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-void RunFor(Clock::duration span) {
-    const Clock::time_point end = Clock::now() + span;
-    while (Clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-template <typename Condition>
-bool RunUntil(Condition condition, Clock::duration limit) {
-    const Clock::time_point end = Clock::now() + limit;
-    while (!condition() && Clock::now() < end) {
-        RunFor(10ms);
-    }
-    return condition();
 }
 
 // Twenty tries of a 4000-count step: first-order responses of different speeds and gains.
@@ -164,8 +150,10 @@ int Overlay(const std::string& name, double seconds) {
             QWheelEvent wheel(at, chart->mapToGlobal(at), {}, {0, frames.size() % 2 ? -120 : 120},
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(chart, &wheel);
+            chart->repaint();  // what the wheel changed
+        } else {
+            runs->repaint();  // the whole window, table and chart
         }
-        runs->repaint();
         frames.push_back(Ms(Clock::now() - start));
     });
     if (runs != nullptr) {

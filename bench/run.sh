@@ -185,7 +185,7 @@ for scenario in overlay-20 overlay-20-zoom; do
     p99=$(median "$scenario" frame_p99_ms)
     case $scenario in
         overlay-20) what="20 runs overlaid" ;;
-        *) what="20 runs drawn anew every frame (wheel zoom)" ;;
+        *) what="20 runs drawn anew every frame (wheel zoom, the chart)" ;;
     esac
     row "runs window, $what, 1000 packets/s: frame p50 / p99 (max)" \
         "$p50 / $p99 ($(median "$scenario" frame_max_ms)) ms" "≤ 8 ms" "$(met "$p99" "<=" 8)"
