@@ -13,7 +13,8 @@
 //                                   this process) over a one-hour session of the simulated
 //                                   rover in position control, written beforehand
 //
-// Figures: the Runs window's frame (a whole repaint of it) p50, p99 and max; telemetry packets
+// Figures: the Runs window's frames (every update request it handles: what changed, painted
+// and flushed) p50, p99 and max; telemetry packets
 // the rover wrote against those the window dispatched (lost: never dispatched); the main
 // window's latency from the rover's write to the dispatch (p50, p99); the captures made and
 // whether each one's step box reads its run's figures. replay-hour: the session's size, the
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EventLoop.h"
@@ -50,6 +52,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// Times each frame of one window: the backing store's update request, in which it paints what
+// changed and flushes it.
+class TFrameTimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (Watched == nullptr || receiver != Watched || event->type() != QEvent::UpdateRequest) {
+            return QApplication::notify(receiver, event);
+        }
+        const Clock::time_point start = Clock::now();
+        const bool done = QApplication::notify(receiver, event);
+        Frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        return done;
+    }
+
+    QObject* Watched = nullptr;
+    std::vector<double> Frames;
+};
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -138,23 +160,26 @@ int Overlay(const std::string& name, double seconds) {
     form.AcquisitionStartBtn->click();
     RunFor(500ms);
 
-    std::vector<double> frames;
+    // Every frame the Runs window paints is timed (TFrameTimingApplication), those the timer
+    // asks for and those the window makes of its own (a new run, the smoothed drawing after a
+    // zoom).
+    TFrameTimingApplication& timing = *static_cast<TFrameTimingApplication*>(qApp);
+    timing.Watched = runs;
     QTimer frameTimer;
     frameTimer.setInterval(16);
+    bool zoomIn = true;
     QObject::connect(&frameTimer, &QTimer::timeout, [&] {
-        const Clock::time_point start = Clock::now();
         if (zooming) {
             // A wheel step over the chart, in and out in turn: the traces are drawn anew.
             TRunsChart* chart = runs->findChild<TRunsChart*>();
             const QPointF at(chart->width() / 2.0, chart->height() / 2.0);
-            QWheelEvent wheel(at, chart->mapToGlobal(at), {}, {0, frames.size() % 2 ? -120 : 120},
+            QWheelEvent wheel(at, chart->mapToGlobal(at), {}, {0, zoomIn ? 120 : -120},
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            zoomIn = !zoomIn;
             QCoreApplication::sendEvent(chart, &wheel);
-            chart->repaint();  // what the wheel changed
         } else {
-            runs->repaint();  // the whole window, table and chart
+            runs->update();  // the whole window, table and chart
         }
-        frames.push_back(Ms(Clock::now() - start));
     });
     if (runs != nullptr) {
         frameTimer.start();
@@ -163,6 +188,8 @@ int Overlay(const std::string& name, double seconds) {
     RunFor(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     const Clock::time_point t1 = Clock::now();
     frameTimer.stop();
+    const std::vector<double> frames = std::exchange(timing.Frames, {});
+    timing.Watched = nullptr;
     form.AcquisitionStopBtn->click();
     form.Motion.PositionStopBtnClick();
     RunFor(1s);
@@ -252,7 +279,7 @@ int ReplayHour() {
 int main(int argc, char** argv) {
     const std::string scenario = argc > 1 ? argv[1] : "";
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TFrameTimingApplication app(argc, argv);
     const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
     if (scenario == "overlay-20" || scenario == "overlay-20-zoom" || scenario == "overlay-none") {
         return Overlay(scenario, seconds);

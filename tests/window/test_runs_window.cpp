@@ -164,6 +164,27 @@ TEST_F(RunsWindow, TheTableSortsByAFigureAndAThirdCaptureKeepsTheSelection) {
     EXPECT_EQ(Cell(1, TRunsTableModel::IdColumn), "3");
 }
 
+// A capture goes in before the opened runs, so every opened run moves a row down: the
+// selection followed the rows, not the runs.
+TEST_F(RunsWindow, ASelectedOpenedRunStaysSelectedWhenACaptureComesBeforeIt) {
+    Capture(1);
+    TRun opened = F.Station.Runs.Runs().front();
+    opened.Label = "last week";
+    F.Station.Runs.AddOpened({opened}, "week.runs");
+    Table->selectRow(1);
+    ASSERT_EQ(Chart->Runs().size(), 1u);
+    EXPECT_EQ(Chart->Runs()[0].Label, "last week");
+    Capture(0.5);
+    ASSERT_EQ(Chart->Runs().size(), 1u);
+    EXPECT_EQ(Chart->Runs()[0].Label, "last week");
+    ASSERT_EQ(Table->model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Table->selectionModel()->isRowSelected(row, {}),
+                  Cell(row, TRunsTableModel::LabelColumn) == "last week")
+            << row;
+    }
+}
+
 TEST_F(RunsWindow, TheOverlayZoomsPansAndResetsByMouseAndKeys) {
     Capture(1);
     Table->selectAll();

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
-#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -25,16 +24,7 @@ double NiceStep(double span, int count) {
 }  // namespace
 
 TRunsChart::TRunsChart(QWidget* parent)
-    : QWidget(parent),
-      SmoothTimer(new QTimer(this)),
-      Band(new QRubberBand(QRubberBand::Rectangle, this)) {
-    SmoothTimer->setSingleShot(true);
-    SmoothTimer->setInterval(SmoothAfterMs);
-    connect(SmoothTimer, &QTimer::timeout, this, [this] {
-        TracesStale = true;
-        SmoothNext = true;
-        update();
-    });
+    : QWidget(parent), Band(new QRubberBand(QRubberBand::Rectangle, this)) {
     setObjectName(QStringLiteral("RunsChart"));
     setAccessibleName(QStringLiteral("Overlay of the selected runs"));
     setFocusPolicy(Qt::StrongFocus);
@@ -184,8 +174,6 @@ void TRunsChart::DrawLegend(QPainter& painter, const QRectF& area) const {
 
 void TRunsChart::Redraw() {
     TracesStale = true;
-    SmoothNext = false;
-    SmoothTimer->start();
     update();
 }
 
@@ -194,7 +182,7 @@ void TRunsChart::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void TRunsChart::RenderTraces(bool smooth) {
+void TRunsChart::RenderTraces() {
     const qreal ratio = devicePixelRatioF();
     Traces = QImage(size() * ratio, QImage::Format_RGB32);
     Traces.setDevicePixelRatio(ratio);
@@ -203,7 +191,7 @@ void TRunsChart::RenderTraces(bool smooth) {
     const QRectF area = PlotArea();
     DrawGrid(painter, area);
     painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.setRenderHint(QPainter::Antialiasing, Shown.size() <= SmoothRuns);
     for (size_t i = 0; i < Shown.size(); ++i) {
         const TRun& run = Shown[i];
         const std::vector<double> times = RunTimesMs(run);
@@ -223,7 +211,7 @@ void TRunsChart::RenderTraces(bool smooth) {
 
 void TRunsChart::paintEvent(QPaintEvent*) {
     if (TracesStale || Traces.size() != size() * devicePixelRatioF()) {
-        RenderTraces(SmoothNext);
+        RenderTraces();
     }
     QPainter painter(this);
     painter.drawImage(0, 0, Traces);

@@ -16,12 +16,11 @@
 #include "tuning/RunOverlay.h"
 
 class QRubberBand;
-class QTimer;
 
 class TRunsChart : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int SmoothAfterMs = 150;
+    static constexpr size_t SmoothRuns = 8;
 
     explicit TRunsChart(QWidget* parent = nullptr);
     ~TRunsChart() override;
@@ -67,12 +66,12 @@ private:
     // Zooms by `factor` (below 1: in) around the point at pixel `centre`.
     void Zoom(double factor, QPointF centre);
     void Pan(double dxPixels, double dyPixels);
-    // The view changed: the grid and traces are drawn again at the next paint, plainly while
-    // the view keeps changing (a smoothed drawing of 20 runs takes longer than a frame), and
-    // smoothed once it has rested for SmoothAfterMs.
+    // The view changed: the grid and traces are drawn again at the next paint.
     void Redraw();
-    // The grid and the traces, which change only with the runs, the view or the size.
-    void RenderTraces(bool smooth);
+    // The grid and the traces, which change only with the runs, the view or the size; smoothed
+    // for up to SmoothRuns runs (a smoothed trace costs about three plain ones, and 20 runs
+    // smoothed would take longer than a frame).
+    void RenderTraces();
     void DrawGrid(class QPainter& painter, const QRectF& area) const;
     void DrawLegend(class QPainter& painter, const QRectF& area) const;
     std::vector<const TRun*> RunPointers() const;
@@ -80,8 +79,6 @@ private:
     std::vector<TRun> Shown;
     QImage Traces;  // the grid and the traces as last rendered
     bool TracesStale = true;
-    bool SmoothNext = true;
-    QTimer* SmoothTimer;
     TView Window{-100, 900, -1, 1};
     double Cursors[2] = {0, 100};
     QRubberBand* Band;

@@ -84,13 +84,11 @@ TRunsWindow::TRunsWindow(TRunList& runs, TDialogs& dialogs, QWidget* parent)
     Table->setColumnWidth(TRunsTableModel::TimeColumn, 130);
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TRunsWindow::ShowSelection);
-    connect(Model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        SelectedIds.clear();
-        for (const TRun* run : SelectedRuns()) {
-            SelectedIds.push_back(run->Id);
-        }
-    });
+    // The list has already changed when the model resets: the runs selected are those last
+    // seen selected, by id.
+    connect(Model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { Resetting = true; });
     connect(Model, &QAbstractItemModel::modelReset, this, [this] {
+        Resetting = false;
         QItemSelection selection;
         for (int row = 0; row < Sorted->rowCount(); ++row) {
             const int id = Sorted->index(row, 0).data(TRunsTableModel::IdRole).toInt();
@@ -149,9 +147,14 @@ std::vector<const TRun*> TRunsWindow::SelectedRuns() const {
 }
 
 void TRunsWindow::ShowSelection() {
+    if (Resetting) {
+        return;
+    }
     std::vector<TRun> shown;
+    SelectedIds.clear();
     for (const TRun* run : SelectedRuns()) {
         shown.push_back(*run);
+        SelectedIds.push_back(run->Id);
     }
     Chart->SetRuns(std::move(shown));
 }

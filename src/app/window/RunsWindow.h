@@ -46,5 +46,6 @@ private:
     QTableView* Table;
     TRunsChart* Chart;
     QPlainTextEdit* Readout;
-    std::vector<int> SelectedIds;  // kept while the table is rebuilt
+    std::vector<int> SelectedIds;  // of the runs shown, kept while the table is rebuilt
+    bool Resetting = false;        // the table is being rebuilt: its rows are not yet the runs
 };
