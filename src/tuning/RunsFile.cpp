@@ -110,7 +110,33 @@ class TRunsParser {
 public:
     explicit TRunsParser(std::string_view text) : Lines(text) {}
 
-    std::optional<TFault> Parse(std::vector<TRun>& runs) {
+    // The first line too long, or the line the file goes on beyond its bound at.
+    static std::optional<TFault> CheckLengths(std::string_view text) {
+        size_t read = 0;
+        for (int line = 1; read < text.size(); ++line) {
+            const size_t end = text.find('\n', read);
+            const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+            size_t length = next - read - (end == std::string_view::npos ? 0 : 1);
+            if (length > 0 && text[read + length - 1] == '\r') {
+                --length;
+            }
+            if (length > MaxRunsLine) {
+                return Fault(line,
+                             "The line is longer than " + std::to_string(MaxRunsLine) + " bytes.");
+            }
+            if (next > MaxRunsFileBytes) {
+                return Fault(line, "The file goes on beyond " + std::to_string(MaxRunsFileBytes) +
+                                       " bytes.");
+            }
+            read = next;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<TFault> Parse(std::string_view text, std::vector<TRun>& runs) {
+        if (std::optional<TFault> fault = CheckLengths(text)) {
+            return fault;
+        }
         if (Lines.AtEnd()) {
             return Fault(1, "The file is empty; a runs file begins \"# dorvik runs 1\".");
         }
@@ -330,7 +356,7 @@ std::string RunsFileText(std::span<const TRun* const> runs) {
 
 TRunsFileRead ReadRunsFile(std::string_view text) {
     TRunsFileRead read;
-    if (std::optional<TFault> fault = TRunsParser(text).Parse(read.Runs)) {
+    if (std::optional<TFault> fault = TRunsParser(text).Parse(text, read.Runs)) {
         return {{}, fault->Message};
     }
     return read;

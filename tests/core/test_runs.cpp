@@ -355,6 +355,10 @@ TEST(RunsFile, ABadFileNamesItsLineAndGivesNoRun) {
          "Line 36: The line is not a sample of the form reference,actual."},
         {"stray line between runs", Replaced(good, "end\r\nrun", "end\r\nrn"),
          "Line 39: Expected \"run\" here."},
+        {"a line too long", Replaced(good, "note ", "note " + std::string(4092, 'n')),
+         "Line 4: The line is longer than 4096 bytes."},
+        {"endless", std::string(MaxRunsFileBytes + 1, '\n'),
+         "Line 67108865: The file goes on beyond 67108864 bytes."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -252,6 +252,13 @@ TEST_F(RunsWindow, RunsFilesCsvAndPngRoundTripAndABadFileOpensNothing) {
     EXPECT_TRUE(Dialogs.Messages[0].Text.contains("Line 32: The file ends inside a run."))
         << Dialogs.Messages[0].Text.toStdString();
     EXPECT_EQ(Table->model()->rowCount(), 4);
+    // An endless file is read no further than a runs file can go.
+    Dialogs.OpenAnswer = QStringLiteral("/dev/zero");
+    Click("OpenRunsBtn");
+    ASSERT_EQ(Dialogs.Messages.size(), 2u);
+    EXPECT_TRUE(Dialogs.Messages[1].Text.endsWith("Line 1: The line is longer than 4096 bytes."))
+        << Dialogs.Messages[1].Text.toStdString();
+    EXPECT_EQ(Table->model()->rowCount(), 4);
     EXPECT_EQ(Dialogs.SaveTitles, (QStringList{"Save Runs", "Export Samples", "Export Image"}));
 }
 

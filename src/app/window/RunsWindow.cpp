@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include "app/dialogs/Dialogs.h"
 #include "app/widgets/RunsChart.h"
 #include "app/widgets/RunsTableModel.h"
+#include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "tuning/RunList.h"
 #include "tuning/RunsCsv.h"
@@ -186,18 +186,18 @@ void TRunsWindow::OpenRunsBtnClick() {
     if (!Dialogs.ExecuteOpen(this, dialog)) {
         return;
     }
-    const QString shown = QDir::toNativeSeparators(dialog.FileName);
-    QFile file(dialog.FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Dialogs.ShowMessage(
-            this, QStringLiteral("Error"),
-            QStringLiteral("Cannot open file \"%1\". %2").arg(shown, file.errorString()));
+    const QString shown = QuotedText(QDir::toNativeSeparators(dialog.FileName));
+    QByteArray bytes;
+    QString reason;
+    if (!ReadFileStart(dialog.FileName, qint64(MaxRunsFileBytes) + 1, bytes, reason)) {
+        Dialogs.ShowMessage(this, QStringLiteral("Error"),
+                            QStringLiteral("Cannot read %1: %2").arg(shown, reason));
         return;
     }
-    TRunsFileRead read = ReadRunsFile(file.readAll().toStdString());
+    TRunsFileRead read = ReadRunsFile(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!read.Error.empty()) {
         Dialogs.ShowMessage(this, QStringLiteral("Error"),
-                            QStringLiteral("Nothing was opened of \"%1\". %2")
+                            QStringLiteral("Nothing was opened of %1. %2")
                                 .arg(shown, QString::fromStdString(read.Error)));
         return;
     }
