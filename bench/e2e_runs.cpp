@@ -259,7 +259,7 @@ int ReplayHour() {
     if (!WriteHourSession(session)) {
         return 1;
     }
-    THeadlessOptions options;
+    TRunOptions options;
     options.ReplayFile = session;
     options.RunsFile = dir.filePath(QStringLiteral("steps.csv"));
     QElapsedTimer timer;

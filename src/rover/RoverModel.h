@@ -178,7 +178,7 @@ private:
     std::array<int16_t, CoefficientCount> Coefficients = {};
     std::array<std::optional<int16_t>, CoefficientCount> RoverValues = {};
     std::array<std::optional<int16_t>, CoefficientCount> Sent = {};  // not yet read back as sent
-    std::array<TCoefficientInEffect, CoefficientCount> Effect = {};   // since the connection
+    std::array<TCoefficientInEffect, CoefficientCount> Effect = {};  // since the connection
     std::array<int16_t, 4> Motion = {};
     std::array<TReceiverChannel, 2> Channels = {};
     int32_t Width = 512;

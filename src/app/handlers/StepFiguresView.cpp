@@ -5,8 +5,7 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
-TStepFiguresView::TStepFiguresView(const TFormContext& context,
-                                   const TControlPageWidgets& control)
+TStepFiguresView::TStepFiguresView(const TFormContext& context, const TControlPageWidgets& control)
     : Boxes{control.VelocityStepLabel, control.PositionStepLabel} {
     connect(
         &context.Station.Acquisition, &TAcquisition::CaptureCompleted, this,
