@@ -79,6 +79,7 @@ TRunsWindow::TRunsWindow(TRunList& runs, TDialogs& dialogs, QWidget* parent)
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     Table->verticalHeader()->hide();
     Table->horizontalHeader()->setStretchLastSection(true);
+    Table->horizontalHeader()->setDefaultSectionSize(76);
     Table->setColumnWidth(TRunsTableModel::IdColumn, 36);
     Table->setColumnWidth(TRunsTableModel::LabelColumn, 200);
     Table->setColumnWidth(TRunsTableModel::TimeColumn, 130);
