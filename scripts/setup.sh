@@ -4,7 +4,8 @@
 # (clang with its runtimes; llvm for llvm-symbolizer, which names the lines of a report), the
 # fonts of the screenshots and Xvfb, and the Debian package with the checks of it and its
 # installed files (dpkg-dev and file for CPack's dependency scan, lintian, desktop-file-utils,
-# appstream, man-db).
+# appstream, man-db), and ser2net, the serial-to-network server the network tests serve the
+# simulated rover through.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
     clang clang-format libclang-rt-14-dev llvm
     fonts-liberation fonts-dejavu-core
     xvfb xauth imagemagick
+    ser2net
     dpkg-dev file lintian desktop-file-utils appstream man-db groff-base
 )
 

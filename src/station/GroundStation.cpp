@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 
-#include "link/COMPort.h"
 #include "link/LinkClock.h"
+#include "link/PortByName.h"
 
 TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
     : QObject(parent),
-      Device(options.Port ? std::move(options.Port) : std::make_unique<TCOMPort>()),
+      Device(options.Port ? std::move(options.Port) : std::make_unique<TPortByName>()),
       Link(options.Clock != nullptr ? *options.Clock : SystemLinkClock()),
       Supervisor(*Device, Link, options.Ports),
       Rover(Link, [this] { return Supervisor.RoverDetected(); }),

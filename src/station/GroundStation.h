@@ -25,7 +25,7 @@ struct TStationOptions {
     QStringList Ports;                  // try exactly these, in this order; empty: search
     TChartSurfaces Surfaces;            // the charts' pictures
     TLinkClock* Clock = nullptr;        // null: the system's
-    std::unique_ptr<TDevicePort> Port;  // null: the system's serial ports
+    std::unique_ptr<TDevicePort> Port;  // null: the system's serial and network ports
     // The time a run is stamped with, in milliseconds since 1970; null: the system's clock.
     std::function<int64_t()> RunClock;
 };

@@ -17,44 +17,10 @@
 #include "sim/RoverHost.h"
 #include "station/Headless.h"
 #include "support/CapturedStderr.h"
+#include "support/HeadlessRows.h"
 #include "support/ScriptedRover.h"
 
 namespace {
-
-QStringList Lines(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-// Every row without its time.
-QStringList WithoutTimes(const QStringList& rows) {
-    QStringList rest;
-    for (const QString& row : rows) {
-        rest << row.section(',', 1);
-    }
-    return rest;
-}
-
-// The motion rows the rover's packets make: a reference and then its actual value.
-QStringList ExpectedMotionRows(const std::vector<Packet>& sent) {
-    QStringList rows;
-    QString reference[2];
-    for (const Packet& p : sent) {
-        if ((p.Command != 0x10 && p.Command != 0x11) || p.Parameter1 > 1) {
-            continue;
-        }
-        const int which = p.Command - 0x10;
-        if (p.Parameter1 == 0) {
-            reference[which] = QString::number(p.Value());
-            continue;
-        }
-        const QString pair = std::exchange(reference[which], {}) + ',' + QString::number(p.Value());
-        rows << (which == 0 ? pair + QStringLiteral(",,,,,,,,")
-                            : QStringLiteral(",,") + pair + QStringLiteral(",,,,,,"));
-    }
-    return rows;
-}
 
 struct HeadlessRun : ::testing::Test {
     HeadlessRun() {
@@ -90,7 +56,7 @@ TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     ASSERT_EQ(RunHeadless(live), 0);
     Rover->Stop();
 
-    const QStringList rows = Lines(live.TelemetryFile);
+    const QStringList rows = CsvLines(live.TelemetryFile);
     ASSERT_GT(rows.size(), 500) << "about 500 samples a second for 2.5 s";
     EXPECT_EQ(rows[0], QLatin1String(TelemetryCsvHeader.data(), TelemetryCsvHeader.size()));
     const QStringList recorded = WithoutTimes(rows.mid(1));
@@ -104,7 +70,7 @@ TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     conversion.ReplayFile = live.SessionFile;
     conversion.TelemetryFile = File("replayed.csv");
     ASSERT_EQ(RunHeadless(conversion), 0);
-    const QStringList replayed = Lines(conversion.TelemetryFile);
+    const QStringList replayed = CsvLines(conversion.TelemetryFile);
     EXPECT_EQ(WithoutTimes(replayed), WithoutTimes(rows));
 
     // The two files once started their clocks apart, so every converted time was off the live
@@ -155,22 +121,6 @@ TEST(HeadlessStart, ARunThatCannotStartSaysWhyAndFails) {
 
 namespace {
 
-// A coefficient set as File > Save Coefficients writes it: b0 = 100, the others their index.
-QString WriteSet(const QTemporaryDir& dir, const char* name, const std::string& b0 = "100") {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    std::string text = "# coefficients\nb0 = " + b0 + "\n";
-    const char* const names[] = {"b1", "a1", "d0",  "d1",  "c1",  "f0",  "f1",  "e1",  "h0",
-                                 "h1", "g1", "phi", "r10", "r11", "r12", "r20", "r21", "r22"};
-    int value = 1;
-    for (const char* other : names) {
-        text += std::string(other) + " = " + std::to_string(value++) + "\n";
-    }
-    file.write(text.data(), qint64(text.size()));
-    return path;
-}
-
 TEST(HeadlessUpload, ASetTheRoverReadsBackAsSentEndsWithZero) {
     QTemporaryDir dir;
     TRoverHost rover;
@@ -178,7 +128,7 @@ TEST(HeadlessUpload, ASetTheRoverReadsBackAsSentEndsWithZero) {
     ASSERT_TRUE(rover.Start(&error)) << error;
     TRunOptions options;
     options.Ports = {QString::fromStdString(rover.PortName())};
-    options.CoefficientFile = WriteSet(dir, "good.txt");
+    options.CoefficientFile = WriteCoefficientSet(dir, "good.txt");
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(options), 0) << said.Text().toStdString();
     EXPECT_TRUE(said.Text().contains("every read-back matches")) << said.Text().toStdString();
@@ -211,7 +161,7 @@ TEST(HeadlessUpload, TheFirstReadBackThatDiffersIsNamedAndFails) {
     });
     TRunOptions options;
     options.Ports = {QString::fromStdString(peer.SlaveName())};
-    options.CoefficientFile = WriteSet(dir, "set.txt");
+    options.CoefficientFile = WriteCoefficientSet(dir, "set.txt");
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(options), 1);
     EXPECT_TRUE(said.Text().contains("a1 reads back 7, not 2")) << said.Text().toStdString();
@@ -223,7 +173,7 @@ TEST(HeadlessUpload, ABadSetIsRefusedBeforeAnythingIsSent) {
     TScriptedRover rover(peer);
     TRunOptions options;
     options.Ports = {QString::fromStdString(peer.SlaveName())};
-    options.CoefficientFile = WriteSet(dir, "bad.txt", "65536");
+    options.CoefficientFile = WriteCoefficientSet(dir, "bad.txt", "65536");
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(options), 1);
     EXPECT_TRUE(said.Text().contains("Line 2: The b0 coefficient has either:"))
