@@ -7,6 +7,7 @@
 
 #include "files/QuotedText.h"
 #include "files/SameFile.h"
+#include "link/NetworkAddress.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("Show the engineering Packets page (composer and packet log)."));
     const QCommandLineOption portOption(
         QStringLiteral("port"),
-        QStringLiteral("Try exactly this serial port instead of searching; repeat for more."),
+        QStringLiteral("Try exactly this serial port (or a network port: tcp://HOST:PORT raw, "
+                       "rfc2217://HOST:PORT with RFC 2217) instead of searching; repeat for "
+                       "more."),
         QStringLiteral("name"));
     const QCommandLineOption simulateOption(
         QStringLiteral("simulate"),
@@ -101,9 +104,15 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("With --headless and --replay, write the step figures of every step in "
                        "the session to this CSV file."),
         QStringLiteral("file"));
+
+    const QCommandLineOption publishOption(
+        QStringLiteral("publish"),
+        QStringLiteral("Send every telemetry sample as a JSON datagram to udp://HOST:PORT (the "
+                       "UDP server of PlotJuggler, for one)."),
+        QStringLiteral("address"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
                        replayOption, speedOption, headlessOption, secondsOption, uploadOption,
-                       runsOption});
+                       runsOption, publishOption});
     // What the operator typed is quoted (QuotedText): a control character in an argument does
     // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -138,6 +147,17 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
     if (!commandLine.RunsFile.isEmpty() &&
         (!commandLine.Headless || commandLine.ReplayFile.isEmpty())) {
         Refuse(QStringLiteral("--runs needs --headless and --replay."));
+    }
+    commandLine.PublishAddress = parser.value(publishOption);
+    QString error;
+    for (const QString& port : commandLine.Ports) {
+        if (IsNetworkName(port) && !ReadNetworkAddress(port, DeviceSchemes, error)) {
+            Refuse(QStringLiteral("--port %1.").arg(error));
+        }
+    }
+    if (!commandLine.PublishAddress.isEmpty() &&
+        !ReadNetworkAddress(commandLine.PublishAddress, {QStringLiteral("udp")}, error)) {
+        Refuse(QStringLiteral("--publish %1.").arg(error));
     }
     if (!commandLine.CoefficientFile.isEmpty() &&
         (!commandLine.Headless || !commandLine.ReplayFile.isEmpty())) {

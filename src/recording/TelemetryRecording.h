@@ -9,10 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "recording/SessionRecording.h"
 #include "recording/TelemetryCsv.h"
+#include "recording/TelemetrySamples.h"
 #include "rover/RoverModel.h"
 
 class TTelemetryRecording : public QObject {
@@ -43,14 +43,11 @@ signals:
     void Stopped(const QString& message);
 
 private:
-    void TakeMotion(TMotionQuantity quantity, int16_t value);
-    void TakeChannel(int channel);
     void Write(TTelemetryRow& row);
 
     TRoverModel& Rover;
     std::unique_ptr<TTelemetryCsvWriter> Writer;
     TTimeSource Time;
-    std::optional<int16_t> PendingRefVelocity;  // a reference waiting for its actual value
-    std::optional<int16_t> PendingRefPosition;
+    TTelemetrySamples Samples;
     int64_t RowCount = 0;
 };

@@ -17,6 +17,7 @@
 #include "link/MemoryPort.h"
 #include "recording/SessionPlayer.h"
 #include "recording/SessionRecording.h"
+#include "recording/TelemetryPublisher.h"
 #include "recording/TelemetryRecording.h"
 #include "rover/CoefficientSet.h"
 #include "station/GroundStation.h"
@@ -279,7 +280,13 @@ int RunLive(const TRunOptions& options) {
         Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), reason));
         return 1;
     }
+    TTelemetryPublisher publisher(station.Rover);
+    if (!options.PublishAddress.isEmpty() && !publisher.Start(options.PublishAddress, reason)) {
+        Say(reason);
+        return 1;
+    }
     QObject::connect(&telemetry, &TTelemetryRecording::Stopped, Say);
+    QObject::connect(&publisher, &TTelemetryPublisher::Stopped, Say);
 
     if (!OpenPort(station, options)) {
         return 1;
@@ -353,6 +360,12 @@ int RunLive(const TRunOptions& options) {
             .arg(double(running.elapsed()) / 1000, 0, 'f', 3)
             .arg(samples)
             .arg(station.Link.Counts().BadWindows));
+    if (!options.PublishAddress.isEmpty()) {
+        Say(QStringLiteral("%1 samples published to %2, %3 dropped")
+                .arg(publisher.Sent())
+                .arg(publisher.Address())
+                .arg(publisher.Dropped()));
+    }
     return 0;
 }
 

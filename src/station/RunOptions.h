@@ -15,4 +15,5 @@ struct TRunOptions {
     double Seconds = 0;       // without a window: stop after this long; 0: on a signal only
     QString CoefficientFile;  // without a window: upload this coefficient set, check it, end
     QString RunsFile;         // without a window, with ReplayFile: the figures of every step (CSV)
+    QString PublishAddress;   // send every telemetry sample to this udp://HOST:PORT; empty: none
 };

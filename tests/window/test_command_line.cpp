@@ -74,6 +74,19 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
         // An argument's control bytes once reached the terminal raw.
         {{QStringLiteral("--bo\x1b[2Jgus")}, 1, "", "dorvik: Unknown option \"bo\\x1b[2Jgus\"."},
         {{QStringLiteral("st\rray\x07")}, 1, "", "dorvik: Unexpected argument \"st\\rray\\x07\"."},
+        {{QStringLiteral("--port"), QStringLiteral("telnet://host:23")},
+         1,
+         "",
+         "dorvik: --port \"telnet://host:23\": unknown scheme \"telnet\""},
+        {{QStringLiteral("--port"), QStringLiteral("tcp://host:70000")},
+         1,
+         "",
+         "the port 70000 is out of range (1 to 65535)"},
+        {{QStringLiteral("--port"), QStringLiteral("rfc2217://host")}, 1, "", "has no port"},
+        {{QStringLiteral("--publish"), QStringLiteral("tcp://127.0.0.1:9870")},
+         1,
+         "",
+         "dorvik: --publish \"tcp://127.0.0.1:9870\": unknown scheme \"tcp\", use udp://HOST:PORT"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());

@@ -1,11 +1,12 @@
 #pragma once
 
-// The one seam for everything modal: message boxes, the save dialog, a line of text asked
-// for and the About box.
+// The one seam for everything modal: message boxes, the file dialogs, a line of text asked
+// for, the address dialog and the About box.
 // The program uses TQtDialogs; tests install their own answers.
 
 #include <QString>
 
+#include "app/dialogs/AddressDialog.h"
 #include "app/dialogs/SaveDialog.h"
 
 class QDialog;
@@ -27,6 +28,9 @@ public:
     // Asks for one line of text, `text` offered first. False when the operator cancels.
     virtual bool AskText(QWidget* parent, const QString& title, const QString& label,
                          QString& text) = 0;
+    // Asks for a host and a port (and a kind, where there is a choice). False when the
+    // operator cancels.
+    virtual bool ExecuteAddress(QWidget* parent, TAddressDialog& dialog) = 0;
     // Shows an existing dialog modally; its result is ignored.
     virtual void ShowModal(QDialog& dialog) = 0;
 };

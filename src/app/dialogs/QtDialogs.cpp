@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/dialogs/AddressBox.h"
+
 void TQtDialogs::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
@@ -78,6 +80,15 @@ bool TQtDialogs::ExecuteOpen(QWidget* parent, TSaveDialog& dialog) {
         return false;
     }
     dialog.FileName = files.selectedFiles().first();
+    return true;
+}
+
+bool TQtDialogs::ExecuteAddress(QWidget* parent, TAddressDialog& dialog) {
+    TAddressBox box(dialog, parent);
+    if (box.exec() != QDialog::Accepted) {
+        return false;
+    }
+    dialog = box.Chosen();
     return true;
 }
 

@@ -12,5 +12,6 @@ public:
     bool ExecuteOpen(QWidget* parent, TSaveDialog& dialog) override;
     bool AskText(QWidget* parent, const QString& title, const QString& label,
                  QString& text) override;
+    bool ExecuteAddress(QWidget* parent, TAddressDialog& dialog) override;
     void ShowModal(QDialog& dialog) override;
 };

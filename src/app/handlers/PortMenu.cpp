@@ -6,6 +6,7 @@
 
 #include "app/dialogs/Dialogs.h"
 #include "app/window/FormWidgets.h"
+#include "link/NetworkAddress.h"
 #include "link/PortDiscovery.h"
 #include "station/GroundStation.h"
 
@@ -13,7 +14,16 @@ TPortMenu::TPortMenu(const TFormContext& context, const TFrameWidgets& frame)
     : C(context),
       Frame(frame),
       Choices(new QActionGroup(this)),
-      CommandLinePorts(C.Station.Supervisor.ChosenPorts()) {
+      CommandLinePorts(C.Station.Supervisor.ChosenPorts()),
+      NetworkPort(new QAction(QStringLiteral("&Network Port..."), this)) {
+    NetworkPort->setObjectName(QStringLiteral("PortNetworkPort"));
+    connect(NetworkPort, &QAction::triggered, this, &TPortMenu::PortNetworkPortClick);
+    NetworkDialog.Title = QStringLiteral("Network Port");
+    NetworkDialog.Kinds = DeviceSchemes;
+    NetworkDialog.KindNames = {QStringLiteral("Raw TCP"), QStringLiteral("RFC 2217")};
+    NetworkDialog.Kind = QStringLiteral("rfc2217");
+    NetworkDialog.Host = QStringLiteral("localhost");
+    NetworkDialog.Port = 2000;  // ser2net's first port in Debian's example configuration
     connect(Frame.MenuPort, &QMenu::aboutToShow, this, &TPortMenu::FillPortMenu);
     FillPortMenu();
 }
@@ -42,7 +52,8 @@ void TPortMenu::FillPortMenu() {
     for (const QString& port : offered) {
         if (std::none_of(listed.begin(), listed.end(),
                          [&](const TListedPort& p) { return p.Name == port; })) {
-            listed.append({port, QStringLiteral("not listed now")});
+            listed.append({port, IsNetworkName(port) ? QStringLiteral("network port")
+                                                     : QStringLiteral("not listed now")});
         }
     }
     for (const TListedPort& port : listed) {
@@ -58,6 +69,25 @@ void TPortMenu::FillPortMenu() {
     QAction* other = menu->addAction(QStringLiteral("Other Port..."));
     other->setObjectName(QStringLiteral("PortOther"));
     connect(other, &QAction::triggered, this, &TPortMenu::OtherPortClick);
+    menu->addAction(NetworkPort);
+}
+
+// A network port chosen here stays offered, as a typed name does.
+void TPortMenu::PortNetworkPortClick() {
+    if (!C.Dialogs.ExecuteAddress(C.Window, NetworkDialog)) {
+        return;
+    }
+    QString error;
+    const QString address = NetworkDialog.Address();
+    if (!ReadNetworkAddress(address, DeviceSchemes, error)) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
+                              QStringLiteral("Cannot use this network port: %1.").arg(error));
+        return;
+    }
+    if (!TypedPorts.contains(address)) {
+        TypedPorts.append(address);
+    }
+    Choose({address});
 }
 
 void TPortMenu::OtherPortClick() {

@@ -17,6 +17,7 @@
 #include "app/handlers/PacketBoxes.h"
 #include "app/handlers/PacketLogView.h"
 #include "app/handlers/PortMenu.h"
+#include "app/handlers/PublishingHandlers.h"
 #include "app/handlers/ReceiverHandlers.h"
 #include "app/handlers/RecordingHandlers.h"
 #include "app/handlers/RoverSetupHandlers.h"
@@ -100,6 +101,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Composer = std::make_unique<TComposerHandlers>(context, Widgets.Packets, *PacketBoxes);
     PacketLog = std::make_unique<TPacketLogView>(context, Widgets.Frame, Widgets.Packets);
     Recording = std::make_unique<TRecordingHandlers>(context, Widgets.Frame);
+    Publishing = std::make_unique<TPublishingHandlers>(context, Widgets.Frame);
     CoefficientSets =
         std::make_unique<TCoefficientSetHandlers>(context, Widgets.Frame, Widgets.Panels);
     StepFigures = std::make_unique<TStepFiguresView>(context, Widgets.Control);
@@ -126,6 +128,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     }
     GraphScales->ApplyStartScales();
     Recording->StartFromCommandLine(Options.SessionFile, Options.TelemetryFile);
+    Publishing->StartFromCommandLine(Options.PublishAddress);
 
     Station->Supervisor.Start();
 }

@@ -24,6 +24,7 @@ class TPacketBoxes;
 class TPacketLogView;
 class TPortMenu;
 class TReceiverHandlers;
+class TPublishingHandlers;
 class TRecordingHandlers;
 class TRoverSetupHandlers;
 class TStepFiguresView;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<TComposerHandlers> Composer;
     std::unique_ptr<TPacketLogView> PacketLog;
     std::unique_ptr<TRecordingHandlers> Recording;
+    std::unique_ptr<TPublishingHandlers> Publishing;
     std::unique_ptr<TCoefficientSetHandlers> CoefficientSets;
     std::unique_ptr<TStepFiguresView> StepFigures;
     std::unique_ptr<TRunsHandlers> Runs;

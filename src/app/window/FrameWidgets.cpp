@@ -50,7 +50,7 @@ void TFrameWidgets::Build(QMainWindow* window) {
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MenuFile = MainMenu->addMenu(QStringLiteral("&File"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
-    // Recordings, then coefficient sets, each group under a separator.
+    // Recordings and publishing, then coefficient sets, each group under a separator.
     const struct {
         QAction** Action;
         const char* Text;
@@ -60,7 +60,9 @@ void TFrameWidgets::Build(QMainWindow* window) {
         {&FileRecordSession, "Record &Session...", "FileRecordSession", false},
         {&FileStopRecording, "Stop &Recording", "FileStopRecording", false},
         {&FileRecordTelemetry, "Record &Telemetry...", "FileRecordTelemetry", false},
-        {&FileStopTelemetry, "Stop Recording Te&lemetry", "FileStopTelemetry", true},
+        {&FileStopTelemetry, "Stop Recording Te&lemetry", "FileStopTelemetry", false},
+        {&FilePublishTelemetry, "&Publish Telemetry...", "FilePublishTelemetry", false},
+        {&FileStopPublishing, "Stop Pu&blishing", "FileStopPublishing", true},
         {&FileSaveCoefficients, "Sa&ve Coefficients...", "FileSaveCoefficients", false},
         {&FileLoadCoefficients, "L&oad Coefficients...", "FileLoadCoefficients", false},
         {&FileReadAllCoefficients, "Read &All Coefficients", "FileReadAllCoefficients", false},

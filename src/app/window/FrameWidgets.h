@@ -31,6 +31,8 @@ struct TFrameWidgets {
     QAction* FileStopRecording = nullptr;
     QAction* FileRecordTelemetry = nullptr;
     QAction* FileStopTelemetry = nullptr;
+    QAction* FilePublishTelemetry = nullptr;
+    QAction* FileStopPublishing = nullptr;
     QAction* FileSaveCoefficients = nullptr;
     QAction* FileLoadCoefficients = nullptr;
     QAction* FileReadAllCoefficients = nullptr;

@@ -56,6 +56,16 @@ public:
         text = *TextAnswer;
         return true;
     }
+    bool ExecuteAddress(QWidget*, TAddressDialog& dialog) override {
+        AddressesAsked.push_back(dialog);
+        if (!AddressAnswer) {
+            return false;
+        }
+        dialog.Kind = AddressAnswer->Kind;
+        dialog.Host = AddressAnswer->Host;
+        dialog.Port = AddressAnswer->Port;
+        return true;
+    }
     void ShowModal(QDialog&) override { ++ModalCount; }
 
     std::vector<Message> Messages;
@@ -75,4 +85,11 @@ public:
     std::vector<Question> Asked;
     std::optional<QString> TextAnswer;  // what the operator types; none: cancel
     int ModalCount = 0;
+    struct Address {
+        QString Kind;
+        QString Host;
+        int Port = 0;
+    };
+    std::optional<Address> AddressAnswer;        // what the operator enters; none: cancel
+    std::vector<TAddressDialog> AddressesAsked;  // each address dialog as it was shown
 };
