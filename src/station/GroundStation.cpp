@@ -11,12 +11,18 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
       Link(options.Clock != nullptr ? *options.Clock : SystemLinkClock()),
       Supervisor(*Device, Link, options.Ports),
       Rover(Link, [this] { return Supervisor.RoverDetected(); }),
-      Acquisition(Rover, options.Surfaces) {
+      Acquisition(Rover, options.Surfaces),
+      RoundTrip(Link, options.Clock != nullptr ? *options.Clock : SystemLinkClock()) {
     Link.SetPort(Device.get());
     connect(&Supervisor, &TLinkSupervisor::PacketReady, this,
             [this](TStationPage page) { DispatchPacket(Link.Status(), Link.Current(), page); });
-    connect(&Supervisor, &TLinkSupervisor::GreetingAnswered, this,
-            [this] { Log.Add(Link.Status(), Link.Window()); });
+    connect(&Supervisor, &TLinkSupervisor::GreetingAnswered, this, [this] {
+        Log.Add(Link.Status(), Link.Window());
+        if (Link.Status() == TLinkStatus::Packet) {
+            RoundTrip.PacketArrived(Link.Current());
+        }
+    });
+    connect(&Supervisor, &TLinkSupervisor::SearchShown, &RoundTrip, &TRoundTrip::Reset);
     connect(&Rover, &TRoverModel::VersionReported, &Supervisor,
             &TLinkSupervisor::MarkRoverDetected);
     connect(&Supervisor, &TLinkSupervisor::SearchShown, &Rover, &TRoverModel::NewConnection);
@@ -59,6 +65,7 @@ void TGroundStation::DispatchPacket(TLinkStatus status, const Packet& packet, TS
             break;
     }
     if (good) {
+        RoundTrip.PacketArrived(packet);
         Rover.HandleRoverReply(packet);
     }
 }

@@ -16,6 +16,7 @@
 #include "protocol/PacketLink.h"
 #include "rover/RoverModel.h"
 #include "station/LinkSupervisor.h"
+#include "station/RoundTrip.h"
 #include "station/StationPage.h"
 #include "tuning/RunList.h"
 
@@ -57,4 +58,5 @@ public:
     TPacketLog Log;
     TAcquisition Acquisition;
     TRunList Runs;  // every capture of the stepped graph, as a run
+    TRoundTrip RoundTrip;
 };

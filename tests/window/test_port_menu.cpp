@@ -1,5 +1,6 @@
-// The Port menu: "Auto", every serial port the system lists, the command line's ports and
-// "Other Port..."; choosing one tries it alone, "Auto" returns to the search.
+// The Port menu: "Auto", every serial port the system lists, the command line's ports,
+// "Other Port..." and "Network Port..."; choosing one tries it alone, "Auto" returns to the
+// search.
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,19 @@ QAction* EntryFor(TFormProbe& f, const QString& port) {
     return entry;
 }
 
-TEST(PortMenu, ListsAutoTickedEveryPortTheSystemListsAndOtherPort) {
+TEST(PortMenu, ListsAutoTickedEveryPortTheSystemListsOtherPortAndNetworkPort) {
     TWindowUnderTest window;
     const auto entries = Entries(*window);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0], std::make_pair(QStringLiteral("Auto"), true));
     const QList<TListedPort> listed = ListSerialPorts();
-    ASSERT_EQ(entries.size(), size_t(listed.size()) + 2);
+    ASSERT_EQ(entries.size(), size_t(listed.size()) + 3);
     for (qsizetype i = 0; i < listed.size(); ++i) {
         EXPECT_TRUE(entries[size_t(i) + 1].first.startsWith(listed[i].Name));
         EXPECT_FALSE(entries[size_t(i) + 1].second);
     }
-    EXPECT_EQ(entries.back(), std::make_pair(QStringLiteral("Other Port..."), false));
+    EXPECT_EQ(entries[entries.size() - 2], std::make_pair(QStringLiteral("Other Port..."), false));
+    EXPECT_EQ(entries.back(), std::make_pair(QStringLiteral("Network Port..."), false));
 }
 
 // With no adapter found the window searched on without saying what for or that another port

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/window/FormWidgets.h"
+#include "link/NetworkAddress.h"
 #include "station/GroundStation.h"
 
 namespace {
@@ -39,6 +40,7 @@ TLinkLook::TLinkLook(const TFormContext& context, const TFrameWidgets& frame,
     connect(&supervisor, &TLinkSupervisor::SearchShown, this, &TLinkLook::ShowSearching);
     connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
     connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
+    connect(&C.Station.RoundTrip, &TRoundTrip::Measured, this, &TLinkLook::ShowRoundTrip);
     QTabWidget* pages = Frame.PageControl;
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         C.Station.Supervisor.SetActivePage(PageOfTab(Frame, index));
@@ -64,12 +66,31 @@ void TLinkLook::ShowPortName(const QString& name) {
 // each new one is also told on standard error.
 void TLinkLook::ShowStatus(const QString& text, const QString& detail) {
     QLabel* panel = Frame.StatusPanels[1];
+    StatusText = text;
+    StatusDetail = detail.isEmpty() ? text : detail;
     panel->setText(text);
-    panel->setToolTip(detail.isEmpty() ? text : detail);
+    panel->setToolTip(StatusDetail);
     if (!detail.isEmpty() && detail != LastStatusDetail) {
         LastStatusDetail = detail;
         std::fprintf(stderr, "dorvik: %s\n", qPrintable(detail));
     }
+}
+
+void TLinkLook::ShowRoundTrip(uint32_t milliseconds) {
+    if (!IsNetworkName(C.Station.Supervisor.CurrentPortName())) {
+        return;
+    }
+    QLabel* panel = Frame.StatusPanels[1];
+    const bool slow = milliseconds > TRoundTrip::SlowMilliseconds;
+    panel->setText(slow ? QStringLiteral("Comms status: Slow link (%1 ms)").arg(milliseconds)
+                        : StatusText);
+    panel->setToolTip(
+        QStringLiteral("%1\nRound trip: %2 ms, measured from the rover's replies.%3")
+            .arg(StatusDetail)
+            .arg(milliseconds)
+            .arg(slow ? QStringLiteral(" Above %1 ms commands to the motors arrive late.")
+                            .arg(TRoundTrip::SlowMilliseconds)
+                      : QString()));
 }
 
 void TLinkLook::ShowDetecting() {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 #include "app/handlers/FormContext.h"
 
@@ -31,6 +32,8 @@ private:
     // Status panel 1 and its tooltip; a new reason why a port will not open is also told on
     // standard error.
     void ShowStatus(const QString& text, const QString& detail);
+    // A network port's round trip, in the status tooltip; above 100 ms the status says so.
+    void ShowRoundTrip(uint32_t milliseconds);
     void ShowDetecting();
     void ShowSearching();
     void ShowPortOpen();
@@ -42,4 +45,6 @@ private:
     const TPacketsPageWidgets& Packets;
     QString LastStatusDetail;    // the last reason told on standard error
     bool PortShownOpen = false;  // the status panel tells of an open port
+    QString StatusText;          // the port's own status and story, before any round trip
+    QString StatusDetail;
 };

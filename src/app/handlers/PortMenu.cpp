@@ -15,7 +15,7 @@ TPortMenu::TPortMenu(const TFormContext& context, const TFrameWidgets& frame)
       Frame(frame),
       Choices(new QActionGroup(this)),
       CommandLinePorts(C.Station.Supervisor.ChosenPorts()),
-      NetworkPort(new QAction(QStringLiteral("&Network Port..."), this)) {
+      NetworkPort(new QAction(QStringLiteral("Network Port..."), this)) {
     NetworkPort->setObjectName(QStringLiteral("PortNetworkPort"));
     connect(NetworkPort, &QAction::triggered, this, &TPortMenu::PortNetworkPortClick);
     NetworkDialog.Title = QStringLiteral("Network Port");
