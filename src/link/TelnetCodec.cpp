@@ -19,6 +19,9 @@ constexpr uint8_t SetDataSize = 2;
 constexpr uint8_t SetParity = 3;
 constexpr uint8_t SetStopSize = 4;
 constexpr uint8_t ServerAnswer = 100;
+// Longer than any answer read here: a server that never ends its subnegotiation costs no
+// more memory than this.
+constexpr qsizetype LongestSub = 16;
 
 bool WeDo(uint8_t option) {
     return option == Binary || option == SuppressGoAhead || option == ComPort;
@@ -107,13 +110,15 @@ void TTelnetCodec::Take(QByteArrayView bytes, QByteArray& data, QByteArray& answ
             case TRead::Sub:
                 if (b == Iac) {
                     Reading = TRead::SubCommand;
-                } else {
+                } else if (Sub.size() < LongestSub) {
                     Sub.append(c);
                 }
                 break;
             case TRead::SubCommand:
                 if (b == Iac) {
-                    Sub.append(c);
+                    if (Sub.size() < LongestSub) {
+                        Sub.append(c);
+                    }
                     Reading = TRead::Sub;
                 } else {
                     EndSub();  // IAC SE, or a command that ends a broken subnegotiation

@@ -136,6 +136,28 @@ TEST(TelnetCodec, TheServersSettingsAreReadBackAndOptionsAnsweredOnlyOnAChange) 
     EXPECT_FALSE(refused.ComPortAccepted());
 }
 
+// A hostile server: garbage of every kind, and a subnegotiation that never ends, held in a
+// few bytes rather than in all the server sends.
+TEST(TelnetCodec, GarbageFromTheServerNeverCrashesAndTheDataAfterItFlows) {
+    TTelnetCodec codec;
+    codec.Greeting();
+    QByteArray data;
+    QByteArray answers;
+    uint32_t seed = 7;
+    QByteArray garbage;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage.append(char(seed >> 16));
+    }
+    codec.Take(garbage, data, answers);
+    EXPECT_LE(data.size(), garbage.size());
+    data.clear();
+    codec.Take(Bytes({0xFF, 0xF0, 0xFF, 0xFA, 44, 101}), data, answers);  // settle, then SB
+    codec.Take(QByteArray(1 << 20, 'z'), data, answers);
+    codec.Take(Bytes({0xFF, 0xF0, 0x09, 0x76}), data, answers);
+    EXPECT_EQ(data, Bytes({0x09, 0x76}));
+}
+
 // The statuses one Open shows.
 struct TShownStatus {
     explicit TShownStatus(TDevicePort& port) {
