@@ -1,19 +1,26 @@
 // What recording costs the link: one read or write recorded in the session file and one
 // telemetry row in the CSV, and how fast a session file is read back, as the conversion
-// without a window reads it. The recordings write to /dev/null, so that the figures are the
-// work done on the link's thread (formatting, and the system call that takes each full buffer)
-// and not the disk's. The line carries at most 11,520 bytes/s, about 2,300 packets/s.
+// without a window reads it. What publishing costs: one velocity sample (its two packets)
+// through the rover model with and without the UDP publisher listening, to a loopback port. The
+// recordings write to /dev/null, so that the figures are the work done on the link's thread
+// (formatting, and the system call that takes each full buffer) and not the disk's. The line
+// carries at most 11,520 bytes/s, about 2,300 packets/s.
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <numbers>
 
 #include "QtBenchmarkMain.h"
+#include "link/LinkClock.h"
+#include "protocol/PacketLink.h"
 #include "recording/SessionReader.h"
 #include "recording/SessionWriter.h"
 #include "recording/TelemetryCsv.h"
+#include "recording/TelemetryPublisher.h"
+#include "rover/RoverModel.h"
 
 namespace {
 
@@ -64,6 +71,31 @@ void BM_TelemetryCsvRow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TelemetryCsvRow)->Unit(benchmark::kNanosecond);
+
+// One velocity sample, a reference and its actual value, handled by the rover model; with
+// state.range(0) = 1 the publisher sends it as a datagram (the difference is publishing's cost).
+void BM_PublishSample(benchmark::State& state) {
+    TPacketLink link(SystemLinkClock());
+    TRoverModel rover(link);
+    TTelemetryPublisher publisher(rover);
+    QUdpSocket listener;  // reads nothing: the kernel drops what its buffer cannot hold
+    listener.bind(QHostAddress::LocalHost, 0);
+    QString error;
+    if (state.range(0) == 1 &&
+        !publisher.Start(QStringLiteral("udp://127.0.0.1:%1").arg(listener.localPort()), error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    const Packet reference = Packet::MakeValue(0x10, 0, 1200);
+    const Packet actual = Packet::MakeValue(0x10, 1, -1187);
+    for (auto _ : state) {
+        rover.HandleMotionTelemetry(reference);
+        rover.HandleMotionTelemetry(actual);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["dropped"] = double(publisher.Dropped());
+}
+BENCHMARK(BM_PublishSample)->ArgName("publishing")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 // Reading a session of 100,000 five-byte reads (3.1 MB) from the start to the end.
 void BM_SessionRead(benchmark::State& state) {

@@ -10,6 +10,8 @@
 //   stall-1000, stall-2304 Roll, with the window thread blocked for 500 ms three times
 //   log-2304               the Packets page shown with Receive Enable ticked while the rover
 //                          streams at the line rate: heap growth per logged row
+//   roll-1000-raw          roll-1000 with the rover's pseudo-terminal served by ser2net on the
+//   roll-1000-rfc2217      loopback, the window connected to it raw or with RFC 2217
 //   idle-silent            greeting a rover that never answers
 //   idle-connected         connected to a rover that sends nothing
 //   startup                process start (exec) to the first painted window
@@ -50,6 +52,7 @@
 #include "app/widgets/RadioGroup.h"
 #include "sim/RoverHost.h"
 #include "support/FormProbe.h"
+#include "support/Ser2net.h"
 
 namespace {
 
@@ -89,6 +92,26 @@ long PeakKilobytes() {
     return usage.ru_maxrss;
 }
 
+// User and system time of another process so far, from /proc/PID/stat.
+double ProcessCpuSeconds(qint64 pid) {
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr) {
+        return 0;
+    }
+    char line[1024] = {};
+    const size_t got = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[got] = 0;
+    const char* rest = std::strrchr(line, ')');  // the command's name may hold spaces
+    unsigned long long user = 0, system = 0;
+    if (rest == nullptr ||
+        std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                    &system) != 2) {
+        return 0;
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 struct TScenario {
     std::string Name;
     bool LineRate = false;
@@ -97,6 +120,7 @@ struct TScenario {
     int Trigger = 1;         // 0 Auto, 1 Roll
     int Stalls = 0;          // 500 ms stalls of the window thread during the acquisition
     bool PacketLog = false;  // the Packets page shown with Receive Enable ticked
+    std::string Via;         // "raw" or "rfc2217": through ser2net; empty: the pty itself
 };
 
 TScenario Parse(const std::string& name) {
@@ -109,6 +133,13 @@ TScenario Parse(const std::string& name) {
                 name.rfind("stall-", 0) == 0 || s.PacketLog;
     s.Trigger = name.rfind("auto-", 0) == 0 ? 0 : 1;
     s.Stalls = name.rfind("stall-", 0) == 0 ? 3 : 0;
+    for (const char* via : {"raw", "rfc2217"}) {
+        const std::string suffix = std::string("-") + via;
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            s.Via = via;
+        }
+    }
     return s;
 }
 
@@ -130,8 +161,18 @@ int RunLink(const TScenario& scenario, double seconds) {
         return 1;
     }
 
+    // ser2net runs as its own process: its CPU is read from /proc and reported apart.
+    std::unique_ptr<TSer2net> server;
     TFormOptions options;
     options.Ports = {QString::fromStdString(rover.PortName())};
+    if (!scenario.Via.empty()) {
+        server = std::make_unique<TSer2net>(options.Ports.first());
+        if (!server->Start()) {
+            std::fprintf(stderr, "e2e_link: %s\n", qPrintable(server->Error()));
+            return 1;
+        }
+        options.Ports = {scenario.Via == "raw" ? server->RawAddress() : server->TelnetAddress()};
+    }
     options.ShowPacketsTab = scenario.PacketLog;
     TDorvikInterfaceForm window(options);
     window.show();
@@ -187,11 +228,13 @@ int RunLink(const TScenario& scenario, double seconds) {
     const int rows0 = form.PacketList->model()->rowCount();
     const double threadCpu0 = CpuSeconds(RUSAGE_THREAD);
     const double processCpu0 = CpuSeconds(RUSAGE_SELF);
+    const double serverCpu0 = server ? ProcessCpuSeconds(server->ProcessId()) : 0;
     const Clock::time_point t0 = Clock::now();
     RunFor(span);
     const Clock::time_point t1 = Clock::now();
     const double threadCpu = CpuSeconds(RUSAGE_THREAD) - threadCpu0;
     const double processCpu = CpuSeconds(RUSAGE_SELF) - processCpu0;
+    const double serverCpu = server ? ProcessCpuSeconds(server->ProcessId()) - serverCpu0 : 0;
     stall.stop();
     RunFor(100ms);  // the last batch of log rows reaches the list
     const int rowsLogged = form.PacketList->model()->rowCount() - rows0;
@@ -249,7 +292,7 @@ int RunLink(const TScenario& scenario, double seconds) {
     std::printf(
         "scenario=%s seconds=%.1f sent=%zu dispatched=%zu lost=%zu mismatched=%zu "
         "bytes_lost=%llu thread_cpu=%.2f process_cpu=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f "
-        "peak_mb=%.1f%s\n",
+        "peak_mb=%.1f%s%s\n",
         scenario.Name.c_str(), wall, written.size(), dispatched.size(),
         written.size() - std::min(written.size(), dispatched.size()), mismatched,
         static_cast<unsigned long long>(stats.BytesLost), 100 * threadCpu / wall,
@@ -261,7 +304,12 @@ int RunLink(const TScenario& scenario, double seconds) {
                                  .arg(rowsLogged > 0 ? heapGrowth / rowsLogged : 0.0, 0, 'f', 1)
                                  .toLatin1()
                                  .constData()
-                           : "");
+                           : "",
+        server ? QStringLiteral(" ser2net_cpu=%1")
+                     .arg(100 * serverCpu / wall, 0, 'f', 2)
+                     .toLatin1()
+                     .constData()
+               : "");
     form.FormClose();
     return 0;
 }
@@ -342,9 +390,11 @@ int main(int argc, char** argv) {
     }
     const TScenario s = Parse(scenario);
     if (!s.Acquire && !s.Silent && scenario != "idle-connected") {
-        std::fprintf(stderr,
-                     "usage: e2e_link roll-1000|auto-1000|roll-2304|auto-2304|stall-1000|"
-                     "stall-2304|log-2304|idle-silent|idle-connected|startup [SECONDS]\n");
+        std::fprintf(
+            stderr,
+            "usage: e2e_link roll-1000|auto-1000|roll-2304|auto-2304|stall-1000|"
+            "stall-2304|log-2304|roll-1000-raw|roll-1000-rfc2217|idle-silent|idle-connected|"
+            "startup [SECONDS]\n");
         return 2;
     }
     QApplication app(argc, argv);

@@ -22,7 +22,8 @@ sbs_display=${SBS_DISPLAY:-xvfb}
 sbs_replies=${SBS_REPLIES:-300}
 export QT_QPA_PLATFORM=offscreen
 
-for program in bench_framing bench_dispatch bench_graph e2e_link e2e_runs side_by_side pty_echo; do
+for program in bench_framing bench_dispatch bench_graph bench_recording e2e_link e2e_runs \
+    side_by_side pty_echo; do
     if [ ! -x "$build/bench/$program" ]; then
         echo "run.sh: $build/bench/$program is missing; build first (make build)" >&2
         exit 1
@@ -60,7 +61,7 @@ micro() {
             print name "\t" figure
         }'
 }
-for program in bench_framing bench_dispatch bench_graph; do
+for program in bench_framing bench_dispatch bench_graph bench_recording; do
     echo "running $program" >&2
     while IFS=$'\t' read -r name figure; do
         row "micro $name" "$figure" "" ""
@@ -101,6 +102,17 @@ for scenario in overlay-20 overlay-20-zoom overlay-none replay-hour; do
     for ((i = 0; i < repeat; i++)); do
         e2e_lines+=("$("$build/bench/e2e_runs" "$scenario" "$seconds" 2>/dev/null)")
     done
+done
+# The same acquisition through Debian's ser2net on the loopback (raw and RFC 2217), when it is
+# installed (scripts/setup.sh installs it).
+if command -v ser2net >/dev/null || [ -x /usr/sbin/ser2net ]; then
+    network_scenarios=(roll-1000-raw roll-1000-rfc2217)
+else
+    network_scenarios=()
+    echo "run.sh: ser2net not installed: no rows over the network" >&2
+fi
+for scenario in "${network_scenarios[@]}"; do
+    e2e "$scenario"
 done
 
 # ---- side by side: the program's executable against a plain reader and a bare echo ----
@@ -169,6 +181,22 @@ for scenario in roll-1000 auto-1000 roll-2304 auto-2304 stall-1000 stall-2304; d
     row "e2e $scenario: dispatch latency p50 / p99 (max)" "$p50 / $p99 ($max) ms" \
         "$latency_target" "$latency_met"
     row "e2e $scenario: peak memory (process)" "$(median "$scenario" peak_mb) MB" "" ""
+done
+# Over ser2net against the pseudo-terminal directly: at most 0.5 ms more latency at the median,
+# and the window thread's CPU within 10 % of it.
+direct_p50=$(median roll-1000 p50_ms)
+direct_cpu=$(median roll-1000 thread_cpu)
+for scenario in "${network_scenarios[@]}"; do
+    p50=$(median "$scenario" p50_ms)
+    added=$(awk -v a="$p50" -v b="$direct_p50" 'BEGIN { printf "%.2f", a - b }')
+    row "e2e $scenario (ser2net on the loopback): dispatch latency p50 / p99 (max); p50 added" \
+        "$p50 / $(median "$scenario" p99_ms) ($(median "$scenario" max_ms)) ms; +$added ms" \
+        "≤ +0.5 ms" "$(met "$added" "<=" 0.5)"
+    thread=$(median "$scenario" thread_cpu)
+    ratio=$(awk -v a="$thread" -v b="$direct_cpu" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+    row "e2e $scenario: CPU of one core, window thread (whole process; ser2net); × direct" \
+        "$thread % ($(median "$scenario" process_cpu) %; $(median "$scenario" ser2net_cpu) %); $ratio ×" \
+        "≤ 1.1 ×" "$(met "$ratio" "<=" 1.1)"
 done
 for scenario in idle-silent idle-connected; do
     thread=$(median "$scenario" thread_cpu)

@@ -34,9 +34,13 @@ TSer2net::TSer2net(const QString& device) : Device(device) {
                                "connection: &raw\n"
                                "  accepter: tcp,127.0.0.1,%1\n"
                                "  connector: serialdev,%3,115200n81,local\n"
+                               "  options:\n"
+                               "    chardelay: false\n"
                                "connection: &telnet\n"
                                "  accepter: telnet(rfc2217),tcp,127.0.0.1,%2\n"
-                               "  connector: serialdev,%3,9600n81,local\n")
+                               "  connector: serialdev,%3,9600n81,local\n"
+                               "  options:\n"
+                               "    chardelay: false\n")
                                .arg(RawPort)
                                .arg(TelnetPort)
                                .arg(Device);

@@ -2,7 +2,8 @@
 
 // Debian's ser2net on the loopback, serving one device (the simulated rover's pseudo-terminal)
 // on two ports it picks itself: raw bytes, and RFC 2217 whose device starts at 9600 baud so
-// that the client's settings show. It writes its own configuration, starts ser2net in the
+// that the client's settings show, both passing each byte on at once (no "chardelay", as
+// docs/network.md advises for the rover). It writes its own configuration, starts ser2net in the
 // foreground and stops it again; nothing reaches beyond 127.0.0.1.
 
 #include <QProcess>
@@ -22,6 +23,7 @@ public:
     // Stops it: every connection closes, and the ports refuse until the next Start.
     void Stop();
     QString Error() const { return Problem; }
+    qint64 ProcessId() const { return Server.processId(); }
 
     QString RawAddress() const;     // tcp://127.0.0.1:PORT
     QString TelnetAddress() const;  // rfc2217://127.0.0.1:PORT
