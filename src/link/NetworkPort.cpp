@@ -189,6 +189,11 @@ std::optional<TProblem> TNetworkPort::SetRemote(const QString& name, uint32_t ba
     if (Released) {
         return TProblem{};
     }
+    if (Socket->state() != QAbstractSocket::ConnectedState) {
+        return refused(QStringLiteral("%1 closed the connection before it took the serial "
+                                      "settings: is the device there in use or missing?")
+                           .arg(name));
+    }
     if (!Codec.ComPortAccepted()) {
         return refused(QStringLiteral("%1 does not let this side set the serial port (RFC 2217): "
                                       "if it serves raw bytes, use tcp:// instead.")

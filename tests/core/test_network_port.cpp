@@ -214,26 +214,29 @@ TEST_F(Ser2netRover, RFC2217SetsTheLinksSettingsOnTheRemotePortAndReadsThemBack)
         << shown.Detail.toStdString();
 }
 
-TEST_F(Ser2netRover, TheStationRecordsEveryTelemetrySampleOverRawTcpAndRFC2217) {
-    for (const QString& address : {Server->RawAddress(), Server->TelnetAddress()}) {
-        SCOPED_TRACE(address.toStdString());
-        TCapturedStderr progress;
-        const size_t before = SentSoFar().size();
-        TRunOptions live;
-        live.Ports = {address};
-        live.TelemetryFile = Dir.filePath(QStringLiteral("live.csv"));
-        live.Seconds = 1.5;
-        ASSERT_EQ(RunHeadless(live), 0) << progress.Text().toStdString();
-        EXPECT_TRUE(progress.Text().contains("link connected")) << progress.Text().toStdString();
+// A run without a window on `address` records every sample the rover sent, in order.
+void RecordsEverySample(Ser2netRover& t, const QString& address) {
+    TCapturedStderr progress;
+    TRunOptions live;
+    live.Ports = {address};
+    live.TelemetryFile = t.Dir.filePath(QStringLiteral("live.csv"));
+    live.Seconds = 1.5;
+    ASSERT_EQ(RunHeadless(live), 0) << progress.Text().toStdString();
+    EXPECT_TRUE(progress.Text().contains("link connected")) << progress.Text().toStdString();
 
-        const QStringList recorded = WithoutTimes(CsvLines(live.TelemetryFile).mid(1));
-        const std::vector<Packet> all = SentSoFar();
-        const QStringList expected =
-            ExpectedMotionRows(std::vector<Packet>(all.begin() + qsizetype(before), all.end()));
-        ASSERT_GT(recorded.size(), 300) << "about 500 samples a second";
-        ASSERT_GE(expected.size(), recorded.size());
-        EXPECT_EQ(recorded, expected.mid(0, recorded.size())) << "every sample, in order";
-    }
+    const QStringList recorded = WithoutTimes(CsvLines(live.TelemetryFile).mid(1));
+    const QStringList expected = ExpectedMotionRows(t.SentSoFar());
+    ASSERT_GT(recorded.size(), 300) << "about 500 samples a second";
+    ASSERT_GE(expected.size(), recorded.size());
+    EXPECT_EQ(recorded, expected.mid(0, recorded.size())) << "every sample, in order";
+}
+
+TEST_F(Ser2netRover, TheStationRecordsEveryTelemetrySampleOverRawTcp) {
+    RecordsEverySample(*this, Server->RawAddress());
+}
+
+TEST_F(Ser2netRover, TheStationRecordsEveryTelemetrySampleOverRFC2217) {
+    RecordsEverySample(*this, Server->TelnetAddress());
 }
 
 TEST_F(Ser2netRover, ACoefficientSetUploadedOverRFC2217ReadsBackAsSent) {
