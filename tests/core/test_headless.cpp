@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "protocol/Packet.h"
@@ -18,49 +17,33 @@
 #include "station/Headless.h"
 #include "support/CapturedStderr.h"
 #include "support/HeadlessRows.h"
+#include "support/MovingRover.h"
 #include "support/ScriptedRover.h"
 
 namespace {
 
 struct HeadlessRun : ::testing::Test {
-    HeadlessRun() {
-        TRoverHostOptions host;
-        host.Rover.MotorsOn = true;  // the traces move
-        host.OnPacketWritten = [this](const Packet& p, auto) {
-            const std::lock_guard guard(Lock);
-            Sent.push_back(p);
-        };
-        Rover = std::make_unique<TRoverHost>(host);
-        std::string error;
-        EXPECT_TRUE(Rover->Start(&error)) << error;
-    }
-    std::vector<Packet> SentSoFar() {
-        const std::lock_guard guard(Lock);
-        return Sent;
-    }
     QString File(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TRoverHost> Rover;
-    std::mutex Lock;
-    std::vector<Packet> Sent;
+    TMovingRover Rover;
 };
 
 TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     TCapturedStderr progress;
     TRunOptions live;
-    live.Ports = {QString::fromStdString(Rover->PortName())};
+    live.Ports = {Rover.PortName()};
     live.SessionFile = File("run.session");
     live.TelemetryFile = File("live.csv");
     live.Seconds = 2.5;
     ASSERT_EQ(RunHeadless(live), 0);
-    Rover->Stop();
+    Rover.Stop();
 
     const QStringList rows = CsvLines(live.TelemetryFile);
     ASSERT_GT(rows.size(), 500) << "about 500 samples a second for 2.5 s";
     EXPECT_EQ(rows[0], QLatin1String(TelemetryCsvHeader.data(), TelemetryCsvHeader.size()));
     const QStringList recorded = WithoutTimes(rows.mid(1));
-    const QStringList expected = ExpectedMotionRows(SentSoFar());
+    const QStringList expected = ExpectedMotionRows(Rover.SentSoFar());
     ASSERT_GE(expected.size(), recorded.size());
     EXPECT_EQ(recorded, expected.mid(0, recorded.size())) << "every sample, in order";
     EXPECT_GT(recorded.filter(QRegularExpression("^-?[1-9]")).size(), 0) << "moving values";

@@ -7,7 +7,6 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <mutex>
 #include <vector>
 
 #include "graph/ImageSurface.h"
@@ -16,11 +15,11 @@
 #include "link/NetworkPort.h"
 #include "link/TelnetCodec.h"
 #include "protocol/PacketLink.h"
-#include "sim/RoverHost.h"
 #include "station/GroundStation.h"
 #include "station/Headless.h"
 #include "support/CapturedStderr.h"
 #include "support/HeadlessRows.h"
+#include "support/MovingRover.h"
 #include "support/Pty.h"
 #include "support/Ser2net.h"
 
@@ -173,29 +172,13 @@ struct TShownStatus {
 
 // The simulated rover on its pseudo-terminal, served by ser2net.
 struct Ser2netRover : ::testing::Test {
-    Ser2netRover() {
-        TRoverHostOptions host;
-        host.Rover.MotorsOn = true;
-        host.OnPacketWritten = [this](const Packet& p, auto) {
-            const std::lock_guard guard(Lock);
-            Sent.push_back(p);
-        };
-        Rover = std::make_unique<TRoverHost>(host);
-        std::string error;
-        EXPECT_TRUE(Rover->Start(&error)) << error;
-        Server = std::make_unique<TSer2net>(QString::fromStdString(Rover->PortName()));
+    Ser2netRover() : Server(std::make_unique<TSer2net>(Rover.PortName())) {
         EXPECT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    std::vector<Packet> SentSoFar() {
-        const std::lock_guard guard(Lock);
-        return Sent;
     }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TRoverHost> Rover;
+    TMovingRover Rover;
     std::unique_ptr<TSer2net> Server;
-    std::mutex Lock;
-    std::vector<Packet> Sent;
 };
 
 TEST_F(Ser2netRover, RFC2217SetsTheLinksSettingsOnTheRemotePortAndReadsThemBack) {
@@ -225,7 +208,7 @@ void RecordsEverySample(Ser2netRover& t, const QString& address) {
     EXPECT_TRUE(progress.Text().contains("link connected")) << progress.Text().toStdString();
 
     const QStringList recorded = WithoutTimes(CsvLines(live.TelemetryFile).mid(1));
-    const QStringList expected = ExpectedMotionRows(t.SentSoFar());
+    const QStringList expected = ExpectedMotionRows(t.Rover.SentSoFar());
     ASSERT_GT(recorded.size(), 300) << "about 500 samples a second";
     ASSERT_GE(expected.size(), recorded.size());
     EXPECT_EQ(recorded, expected.mid(0, recorded.size())) << "every sample, in order";

@@ -10,14 +10,12 @@
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
-#include <mutex>
-#include <vector>
 
 #include "recording/TelemetryPublisher.h"
-#include "sim/RoverHost.h"
 #include "station/Headless.h"
 #include "support/CapturedStderr.h"
 #include "support/HeadlessRows.h"
+#include "support/MovingRover.h"
 
 namespace {
 
@@ -68,17 +66,7 @@ QString MotionRowOf(const QJsonObject& sample) {
 }
 
 TEST(TelemetryPublishing, ALoopbackListenerReceivesOneDatagramPerSampleWithTheRoversValues) {
-    std::mutex lock;
-    std::vector<Packet> sent;
-    TRoverHostOptions host;
-    host.Rover.MotorsOn = true;
-    host.OnPacketWritten = [&](const Packet& p, auto) {
-        const std::lock_guard guard(lock);
-        sent.push_back(p);
-    };
-    TRoverHost rover(host);
-    std::string error;
-    ASSERT_TRUE(rover.Start(&error)) << error;
+    TMovingRover rover;
 
     QUdpSocket listener;
     ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
@@ -99,7 +87,7 @@ TEST(TelemetryPublishing, ALoopbackListenerReceivesOneDatagramPerSampleWithTheRo
 
     QTemporaryDir dir;
     TRunOptions live;
-    live.Ports = {QString::fromStdString(rover.PortName())};
+    live.Ports = {rover.PortName()};
     live.PublishAddress = QStringLiteral("udp://127.0.0.1:%1").arg(listener.localPort());
     live.TelemetryFile = dir.filePath(QStringLiteral("live.csv"));
     live.Seconds = 1.5;
@@ -111,11 +99,7 @@ TEST(TelemetryPublishing, ALoopbackListenerReceivesOneDatagramPerSampleWithTheRo
     const QStringList recorded = WithoutTimes(CsvLines(live.TelemetryFile).mid(1));
     ASSERT_GT(recorded.size(), 300);
     EXPECT_EQ(received, recorded) << "one datagram per sample the CSV holds";
-    const std::vector<Packet> all = [&] {
-        const std::lock_guard guard(lock);
-        return sent;
-    }();
-    EXPECT_EQ(received, ExpectedMotionRows(all).mid(0, received.size()));
+    EXPECT_EQ(received, ExpectedMotionRows(rover.SentSoFar()).mid(0, received.size()));
     EXPECT_TRUE(timesRise);
     EXPECT_NEAR(lastTime, double(QDateTime::currentMSecsSinceEpoch()) / 1000, 10);
     EXPECT_TRUE(said.Text().contains(QStringLiteral("%1 samples published to %2, 0 dropped")
