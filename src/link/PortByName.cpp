@@ -34,21 +34,12 @@ void TPortByName::Release() {
 }
 
 void TPortByName::connectNotify(const QMetaMethod& signal) {
-    if (signal != QMetaMethod::fromSignal(&TDevicePort::StatusShown) || StatusForwards[0]) {
+    if (signal != QMetaMethod::fromSignal(&TDevicePort::StatusShown) || StatusForwarded) {
         return;
     }
-    StatusForwards[0] =
-        connect(&Serial, &TDevicePort::StatusShown, this, &TDevicePort::StatusShown);
-    StatusForwards[1] =
-        connect(&Network, &TDevicePort::StatusShown, this, &TDevicePort::StatusShown);
-}
-
-void TPortByName::disconnectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&TDevicePort::StatusShown) &&
-        !isSignalConnected(signal)) {
-        for (QMetaObject::Connection& forward : StatusForwards) {
-            disconnect(forward);
-            forward = {};
-        }
+    StatusForwarded = true;
+    for (TDevicePort* port :
+         {static_cast<TDevicePort*>(&Serial), static_cast<TDevicePort*>(&Network)}) {
+        connect(port, &TDevicePort::StatusShown, this, &TDevicePort::StatusShown);
     }
 }

@@ -30,9 +30,9 @@ public:
     bool OnNetwork() const { return Current == &Network; }
 
 protected:
-    // The two ports tell their status only while someone listens here, as each does alone.
+    // The two ports tell their status (and pump events for it) once someone listens here, as
+    // each does alone. Called with Qt's connection lock held: it only connects.
     void connectNotify(const QMetaMethod& signal) override;
-    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     void Forward(TDevicePort& port);
@@ -40,5 +40,5 @@ private:
     TCOMPort Serial;
     TNetworkPort Network;
     TDevicePort* Current = &Serial;
-    QMetaObject::Connection StatusForwards[2];
+    bool StatusForwarded = false;
 };
