@@ -109,7 +109,7 @@ TEST(NetworkPortWindow, ABadAddressIsRefusedInABoxAndACancelChangesNothing) {
     NetworkPortItem(f)->trigger();
     EXPECT_TRUE(f.Supervisor.ChosenPorts().isEmpty());
     ASSERT_EQ(window.Dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(window.Dialogs.Messages[0].Text.contains("'bench pc' is no host name"))
+    EXPECT_TRUE(window.Dialogs.Messages[0].Text.contains("\"bench pc\" is no host name"))
         << window.Dialogs.Messages[0].Text.toStdString();
 }
 
