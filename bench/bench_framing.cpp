@@ -38,7 +38,7 @@ public:
         Form->ReceiveTimer->stop();
         Form->PageControl->setCurrentIndex(2);
         Form->PageControl->show();
-        if (!Form->ComPort->Open(QString::fromStdString(Line.SlaveName()), 115200)) {
+        if (!Form->ComPort->Open(Line.PortName(), 115200)) {
             std::fprintf(stderr, "cannot open %s\n", Line.SlaveName().c_str());
             std::abort();
         }

@@ -117,8 +117,13 @@ void TRoverHost::Impl::PointLink() {
     }
 }
 
+// The link goes before the terminal it leads to: a program still opening the link must never
+// reach a later terminal (another program's) that took the freed number.
 void TRoverHost::Impl::ClosePort() {
     if (Pty) {
+        if (!Options.LinkPath.empty()) {
+            ::unlink(Options.LinkPath.c_str());
+        }
         Pty.reset();
         Port = -1;
     } else {
@@ -177,9 +182,6 @@ void TRoverHost::Impl::Run() {
         if (nowUp != up && !device) {
             if (!nowUp) {
                 ClosePort();
-                if (!Options.LinkPath.empty()) {
-                    ::unlink(Options.LinkPath.c_str());
-                }
                 std::lock_guard guard(Lock);
                 ++Counters.HangUps;
             } else {
@@ -258,9 +260,6 @@ void TRoverHost::Stop() {
     D->Thread.join();
     D->ClosePort();
     CloseFd(D->Wake);
-    if (!D->Options.LinkPath.empty() && D->Options.DevicePath.empty()) {
-        ::unlink(D->Options.LinkPath.c_str());
-    }
 }
 
 std::string TRoverHost::PortName() const {

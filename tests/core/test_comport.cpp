@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 QString Name(const TPtyPeer& peer) {
-    return QString::fromStdString(peer.SlaveName());
+    return peer.PortName();
 }
 
 // A port whose status texts are recorded, as the status bar would show them.
@@ -100,6 +100,10 @@ TEST(COMPortOpen, SaysWhyADeviceCannotBeOpened) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("notes.txt"));
     QFile(file).open(QIODevice::WriteOnly);
+    // /dev/null under a name of this test's own: the serial port's lock file is named after the
+    // port, and another test program opening /dev/null at the same moment held it.
+    const QString notTerminal = dir.filePath(QStringLiteral("null"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), notTerminal));
     TPtyPeer held;
     TCOMPort holder;
     ASSERT_TRUE(holder.Open(Name(held), 115200));
@@ -110,8 +114,8 @@ TEST(COMPortOpen, SaysWhyADeviceCannotBeOpened) {
         {"no name", QString(), "Comms status: Waiting for device...", "No port name"},
         {"a regular file", file, "Comms status: Not a serial port", "is not a serial port"},
         {"a folder", dir.path(), "Comms status: Not a serial port", "is not a serial port"},
-        {"a device that is no terminal", QStringLiteral("/dev/null"),
-         "Comms status: Not a serial port", "is not a serial port"},
+        {"a device that is no terminal", notTerminal, "Comms status: Not a serial port",
+         "is not a serial port"},
         {"a port another program holds", Name(held), "Comms status: Port in use",
          "another program is using it"},
     };
@@ -318,7 +322,7 @@ TEST(COMPortFailure, APeerHangingUpFailsTheNextReadAndLetsGoOfTheDevice) {
     EXPECT_TRUE(WaitUntil([&] { return !port.Read(&byte) && !port.IsOpen(); }));
     // Only a device that is really closed stops the read notifier firing on the hung-up
     // line again and again, keeping a core busy.
-    EXPECT_FALSE(HoldsDevice(Name(peer)));
+    EXPECT_FALSE(HoldsDevice(QString::fromStdString(peer.SlaveName())));
 
     uint32_t length = 5;
     const uint8_t packet[5] = {1, 2, 3, 4, 4};

@@ -143,7 +143,7 @@ TEST(HeadlessUpload, TheFirstReadBackThatDiffersIsNamedAndFails) {
         return {p[0], p[1], low, high, uint8_t(p[0] ^ p[1] ^ low ^ high)};
     });
     TRunOptions options;
-    options.Ports = {QString::fromStdString(peer.SlaveName())};
+    options.Ports = {peer.PortName()};
     options.CoefficientFile = WriteCoefficientSet(dir, "set.txt");
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(options), 1);
@@ -155,7 +155,7 @@ TEST(HeadlessUpload, ABadSetIsRefusedBeforeAnythingIsSent) {
     TPtyPeer peer;
     TScriptedRover rover(peer);
     TRunOptions options;
-    options.Ports = {QString::fromStdString(peer.SlaveName())};
+    options.Ports = {peer.PortName()};
     options.CoefficientFile = WriteCoefficientSet(dir, "bad.txt", "65536");
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(options), 1);

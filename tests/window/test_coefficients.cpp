@@ -50,7 +50,7 @@ QLineEdit* EditOf(TFormProbe& form, std::string_view mirror) {
 struct TCoefficientWindow {
     TCoefficientWindow() {
         form->ReceiveTimer->stop();
-        EXPECT_TRUE(form->ComPort->Open(QString::fromStdString(peer.SlaveName()), 115200));
+        EXPECT_TRUE(form->ComPort->Open(peer.PortName(), 115200));
         peer.ReadAvailable();
     }
 

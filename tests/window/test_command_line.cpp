@@ -157,9 +157,9 @@ TEST(CommandLine, SecondsStopsTheRunAtTheTimeAskedAndRefusesWhatCannotBeTimed) {
     const TPtyPeer rover;  // opens, and never answers
     QElapsedTimer running;
     running.start();
-    const TRun run = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
-                                        QString::fromStdString(rover.SlaveName()),
-                                        QStringLiteral("--seconds"), QStringLiteral("1.25")});
+    const TRun run =
+        RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"), rover.PortName(),
+                           QStringLiteral("--seconds"), QStringLiteral("1.25")});
     EXPECT_GE(running.elapsed(), 1250);
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QRegularExpressionMatch stopped =
@@ -296,9 +296,8 @@ TEST(CommandLine, ASecondProgramRecordingIntoAFileInUseIsRefusedAndLeavesItAlone
     const QString session = dir.filePath(QStringLiteral("run.session"));
     const TPtyPeer rover;
     QProcess first;
-    StartWithoutDisplay(
-        first, {QStringLiteral("--headless"), QStringLiteral("--port"),
-                QString::fromStdString(rover.SlaveName()), QStringLiteral("--record"), session});
+    StartWithoutDisplay(first, {QStringLiteral("--headless"), QStringLiteral("--port"),
+                                rover.PortName(), QStringLiteral("--record"), session});
     const QByteArray header = "# dorvik session 1\n";
     const QByteArray greeting = " tx 04 00 00 00 04\n";  // written within a second
     ASSERT_TRUE(WaitUntil([&] { return BytesOf(session).contains(greeting); }));

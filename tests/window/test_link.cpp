@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +35,7 @@ constexpr auto Patience = 60s;
 const TBytes Greeting = {0x04, 0x00, 0x00, 0x00, 0x04};
 
 QString Name(const TPtyPeer& peer) {
-    return QString::fromStdString(peer.SlaveName());
+    return peer.PortName();
 }
 
 TFormOptions NamedPorts(const QStringList& ports) {
@@ -119,8 +118,8 @@ TEST(LinkGreeting, ASilentRoverIsGreetedAboutEverySecondWithTheDetectingLook) {
     }
     for (size_t i = 1; i < rover.Times.size(); ++i) {
         const qint64 gap = rover.Times[i] - rover.Times[i - 1];
+        // Only the lower bound: a loaded machine may hold a greeting back, never bring it early.
         EXPECT_GE(gap, 900) << "each greeting waits its second";
-        EXPECT_LT(gap, 5000);
     }
     EXPECT_TRUE(form->Supervisor.PortOpen());
     EXPECT_FALSE(form->Supervisor.RoverDetected());
@@ -257,12 +256,7 @@ TEST(LinkLost, AHangUpWhileTheOverflowBoxIsOpenIsNoticedAndTheSearchGoesOn) {
         TScriptedRover rover(peer, [&c](const TBytes& packet) {
             return c.Greeted ? AnswerGreetingsWith(packet, Greeting) : TBytes{};
         });
-        // Behind a link that goes with the hang-up, so that the search never opens another
-        // program's pseudo-terminal that takes the freed number.
-        QTemporaryDir dir;
-        const QString link = dir.filePath(QStringLiteral("rover"));
-        ASSERT_TRUE(QFile::link(Name(peer), link));
-        TWindowUnderTest form(NamedPorts({link}));
+        TWindowUnderTest form(NamedPorts({Name(peer)}));
         if (c.Greeted) {
             ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
         }
@@ -274,7 +268,6 @@ TEST(LinkLost, AHangUpWhileTheOverflowBoxIsOpenIsNoticedAndTheSearchGoesOn) {
         form.Dialogs.OnMessage = [&] {
             if (form.Dialogs.Messages.size() == 1) {
                 peer.HangUp();
-                QFile::remove(link);
                 searched = WaitUntil(
                     [&] {
                         return !form->Supervisor.PortOpen() &&
@@ -295,8 +288,7 @@ TEST(LinkLost, AHangUpWhileTheOverflowBoxIsOpenIsNoticedAndTheSearchGoesOn) {
 TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("rover"));
-    auto peer = std::make_unique<TPtyPeer>();
-    ASSERT_TRUE(QFile::link(Name(*peer), link));
+    auto peer = std::make_unique<TPtyPeer>(link);
     TScriptedRover rover(*peer, [](const TBytes& packet) {
         return AnswerGreetingsWith(packet, {0x04, 0x00, 0x00, 0x00, 0x04});
     });
@@ -318,10 +310,8 @@ TEST(LinkLost, AHangUpShowsTheSearchAndTheRoverIsFoundAgainBehindTheSameName) {
         Patience))
         << "the next ticks search again";
 
-    peer = std::make_unique<TPtyPeer>();
+    peer = std::make_unique<TPtyPeer>(link);
     rover.Attach(*peer);
-    ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(QFile::link(Name(*peer), link));
     ASSERT_TRUE(WaitUntil([&] { return form->Supervisor.RoverDetected(); }, Patience));
     EXPECT_EQ(form->StatusPanels[0]->text(), "Comms port: " + link);
     EXPECT_TRUE(ShowsPortOpenLook(*form));

@@ -151,7 +151,7 @@ TEST(ClosingWithABoxOpen, EndsCleanlyWhereverTheBoxWasShown) {
 // the link still); closing in that box then ends the window cleanly.
 TEST(ClosingWithABoxOpen, AnOverflowInsideAStatusTextOfOpenShowsItsBoxAfterTheTick) {
     TPtyPeer peer;
-    const QString device = QString::fromStdString(peer.SlaveName());
+    const QString device = peer.PortName();
     TWindowUnderTest window(NamedPorts({device}));
     Form& f = *window;
     f.ReceiveTimer->stop();
@@ -180,7 +180,7 @@ TEST(ClosingWithABoxOpen, AnOverflowInsideAStatusTextOfOpenShowsItsBoxAfterTheTi
 
 TEST(PortHeldElsewhere, IsWaitedForOnEverySearchAndTakenOnceFreed) {
     TPtyPeer peer;
-    const QString device = QString::fromStdString(peer.SlaveName());
+    const QString device = peer.PortName();
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("rover"));
     ASSERT_TRUE(QFile::link(device, link));

@@ -241,7 +241,7 @@ struct TMisreadingRover {
 TEST(TuningWithARover, ReadBacksThatDifferAfterALoadStayMarkedWithBothValues) {
     TMisreadingRover rover;
     TFormOptions options;
-    options.Ports = {QString::fromStdString(rover.Peer.SlaveName())};
+    options.Ports = {rover.Peer.PortName()};
     TWindowUnderTest window(options);
     TFormProbe& f = *window;
     ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }));

@@ -16,7 +16,7 @@ struct TGreetedLink {
     static TFormOptions Options(const TPtyPeer& peer) {
         TFormOptions options;
         options.ShowPacketsTab = true;
-        options.Ports = {QString::fromStdString(peer.SlaveName())};
+        options.Ports = {peer.PortName()};
         return options;
     }
 

@@ -17,9 +17,7 @@ struct TProtocolRig {
         Window->ReceiveTimer->stop();
     }
 
-    bool OpenPort() {
-        return Window->ComPort->Open(QString::fromStdString(Peer.SlaveName()), 115200);
-    }
+    bool OpenPort() { return Window->ComPort->Open(Peer.PortName(), 115200); }
 
     // Everything the program has written, once at least `count` bytes have arrived.
     std::vector<uint8_t> ReadWire(size_t count) {

@@ -17,7 +17,7 @@ TRoverLink::TRoverLink(bool roverDetected) {
     Window->ReceiveTimer->stop();
     for (int attempt = 0; attempt < 10 && !Window->ComPort->IsOpen(); ++attempt) {
         Peer = std::make_unique<TPtyPeer>();
-        Window->ComPort->Open(QString::fromStdString(Peer->SlaveName()), 115200);
+        Window->ComPort->Open(Peer->PortName(), 115200);
     }
     if (!Window->ComPort->IsOpen()) {
         ADD_FAILURE() << "cannot open " << Peer->SlaveName();
