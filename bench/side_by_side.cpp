@@ -196,8 +196,10 @@ double Percent(double seconds, double wall) {
 int Run(const TOptions& options) {
     const std::string loadBefore = LoadAverage();
     std::fprintf(stderr, "side_by_side: load before %s\n", loadBefore.c_str());
-    TChildProcesses children;
     TPseudoTerminal programPty, readerPty, echoPty;
+    // Stopped before the terminals close: a program left searching a freed /dev/pts/N would
+    // open the next program's terminal that takes the number.
+    TChildProcesses children;
     if (!programPty.Opened() || !readerPty.Opened() || !echoPty.Opened()) {
         std::fprintf(stderr, "side_by_side: cannot open the pseudo-terminals\n");
         return 1;

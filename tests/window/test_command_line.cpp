@@ -223,20 +223,32 @@ TEST(CommandLine, AHeadlessRunTellsEachLossAndReturnOfTheLinkOnce) {
                  QStringLiteral("1"), QStringLiteral("--hangup-for"), QStringLiteral("0.3")});
     ASSERT_TRUE(rover.waitForReadyRead(10000)) << "the simulated rover prints its link";
 
-    const TRun run = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--port"),
-                                        link, QStringLiteral("--seconds"), QStringLiteral("3.7")});
+    // Runs until it has told four changes, however long a loaded machine takes to start it.
+    QProcess station;
+    StartWithoutDisplay(station, {QStringLiteral("--headless"), QStringLiteral("--port"), link});
+    TRun run;
+    QStringList told;
+    const auto toldFourChanges = [&] {
+        run.Err += QString::fromLocal8Bit(station.readAllStandardError());
+        told.clear();
+        for (const QString& line : run.Err.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("dorvik: link found")) ||
+                line == QStringLiteral("dorvik: link lost")) {
+                told << line.section(QLatin1Char(' '), 2, 2);
+            }
+        }
+        return told.size() >= 4;
+    };
+    const bool changed = WaitUntil(toldFourChanges, std::chrono::seconds(60));
+    station.terminate();
+    EXPECT_TRUE(station.waitForFinished(10000));
     rover.terminate();
     rover.waitForFinished(10000);
-    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    QStringList told;
-    for (const QString& line : run.Err.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("dorvik: link found")) ||
-            line == QStringLiteral("dorvik: link lost")) {
-            told << line.section(QLatin1Char(' '), 2, 2);
-        }
-    }
+    toldFourChanges();
+    EXPECT_EQ(station.exitStatus() == QProcess::NormalExit ? station.exitCode() : -1, 0)
+        << run.Err.toStdString();
     // Found, lost, found, lost, ...: every change once, nothing twice in a row.
-    ASSERT_GE(told.size(), 4) << run.Err.toStdString();
+    ASSERT_TRUE(changed) << run.Err.toStdString();
     for (qsizetype i = 0; i < told.size(); ++i) {
         EXPECT_EQ(told[i], i % 2 == 0 ? QStringLiteral("found") : QStringLiteral("lost"))
             << run.Err.toStdString();
