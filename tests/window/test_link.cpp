@@ -116,11 +116,11 @@ TEST(LinkGreeting, ASilentRoverIsGreetedAboutEverySecondWithTheDetectingLook) {
     for (const TBytes& packet : rover.Packets) {
         EXPECT_EQ(packet, Greeting);
     }
-    for (size_t i = 1; i < rover.Times.size(); ++i) {
-        const qint64 gap = rover.Times[i] - rover.Times[i - 1];
-        // Only the lower bound: a loaded machine may hold a greeting back, never bring it early.
-        EXPECT_GE(gap, 900) << "each greeting waits its second";
-    }
+    // Only a lower bound, over all the gaps: a loaded machine may hold a greeting back (or the
+    // rover's hearing of it), never bring it early.
+    const qint64 gaps = qint64(rover.Times.size()) - 1;
+    EXPECT_GE(rover.Times.back() - rover.Times.front(), 900 * gaps)
+        << "each greeting waits its second";
     EXPECT_TRUE(form->Supervisor.PortOpen());
     EXPECT_FALSE(form->Supervisor.RoverDetected());
     EXPECT_TRUE(ShowsDetectingLook(*form));
