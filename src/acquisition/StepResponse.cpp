@@ -176,6 +176,20 @@ std::optional<size_t> StepSample(std::span<const double> reference) {
     return place ? std::optional<size_t>(place->Start) : std::nullopt;
 }
 
+std::optional<double> MeasureItae(std::span<const double> reference, std::span<const double> actual,
+                                  double samplePeriod) {
+    const size_t n = std::min(reference.size(), actual.size());
+    const std::optional<TStepPlace> place = FindStep(reference.first(n));
+    if (!place) {
+        return std::nullopt;
+    }
+    double itae = 0;
+    for (size_t k = place->Start; k < place->End; ++k) {
+        itae += double(k - place->Start) * samplePeriod * std::abs(reference[k] - actual[k]);
+    }
+    return itae * samplePeriod;
+}
+
 std::string StepResponseText(const TStepResponse& response) {
     return Line("Step: ", response.Step, WholeUnits) + '\n' +
            Line("Rise: ", response.RiseMs, Milliseconds) + '\n' +

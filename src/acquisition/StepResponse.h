@@ -75,6 +75,12 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
 // reference never crosses its mid level.
 std::optional<size_t> StepSample(std::span<const double> reference);
 
+// The integral of time times the absolute error, ITAE = sum of t |reference - actual| T over
+// the response of the first step (the samples MeasureStepResponse measures), t running from 0
+// at the step: rover units times seconds squared. Nothing when the reference does not step.
+std::optional<double> MeasureItae(std::span<const double> reference, std::span<const double> actual,
+                                  double samplePeriod);
+
 // The figures as display text, one per line, lines separated by '\n' and no break at the end:
 // "Step: 1000", "Rise: 12 ms", "Overshoot: 8.0 %", "Settling: 40 ms", "Error: -3". Step and
 // Error are rounded to whole units, times to at most six significant digits, the overshoot to

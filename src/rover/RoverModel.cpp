@@ -281,6 +281,7 @@ void TRoverModel::WriteDialog(TCoefficientDialog dialog) {
         WriteCoefficient(i, Coefficients[size_t(i)]);
     }
     SendAutoMode(false);
+    emit CoefficientsUploaded(dialog);
 }
 
 void TRoverModel::WriteCoefficient(int index, int16_t value) {

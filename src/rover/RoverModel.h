@@ -157,6 +157,8 @@ signals:
     void ConverterModeReported(int index);  // 1 calibrate, 2 normal
     void ReceiverModeReported(int mode);
     void CoefficientReported(int index, int16_t value);
+    // A dialog's coefficients were written (its upload's last packet, auto mode off, has gone).
+    void CoefficientsUploaded(TCoefficientDialog dialog);
     // A coefficient read back after an upload is not what was sent (after each such read-back).
     void ReadBackDiffers(int index, int16_t sent, int16_t read);
     void FrequencyReported(int channel, int16_t value);

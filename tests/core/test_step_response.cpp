@@ -380,3 +380,13 @@ TEST(StepResponseText, ReadsAMeasuredCapture) {
 }
 
 }  // namespace
+
+TEST(StepResponseItae, WeighsTheErrorByTheTimeSinceTheStepOverTheResponseOnly) {
+    // Step at sample 2; the response ends where the reference steps back (sample 5).
+    const std::vector<double> reference = {0, 0, 10, 10, 10, 0, 0};
+    const std::vector<double> actual = {0, 0, 0, 5, 10, 99, 99};
+    // t = 0 s: 10 (weighed 0), t = 0.5 s: 5, t = 1 s: 0; times T = 0.5 s.
+    EXPECT_DOUBLE_EQ(*MeasureItae(reference, actual, 0.5), 0.5 * 5 * 0.5);
+    const std::vector<double> flat = {3, 3, 3};
+    EXPECT_FALSE(MeasureItae(flat, flat, 0.5));
+}
