@@ -31,7 +31,10 @@ void RefuseSharedFiles(const TCommandLine& commandLine) {
                             {"--upload-coefficients", commandLine.CoefficientFile, false},
                             {"--record", commandLine.SessionFile, true},
                             {"--record-csv", commandLine.TelemetryFile, true},
-                            {"--runs", commandLine.RunsFile, true}};
+                            {"--runs", commandLine.RunsFile, true},
+                            {"--experiment", commandLine.ExperimentFile, false},
+                            {"--results", commandLine.ResultsFile, true},
+                            {"--save-runs", commandLine.SavedRunsFile, true}};
     for (const TNamed& written : files) {
         for (const TNamed& other : files) {
             if (&other == &written || !written.Written || written.Path.isEmpty() ||
@@ -110,9 +113,22 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("Send every telemetry sample as a JSON datagram to udp://HOST:PORT (the "
                        "UDP server of PlotJuggler, for one)."),
         QStringLiteral("address"));
+    const QCommandLineOption experimentOption(
+        QStringLiteral("experiment"),
+        QStringLiteral("Without a window, run this step experiment with the guard on and end: 0 "
+                       "when every trial ran, 1 when it could not, 3 when the guard tripped."),
+        QStringLiteral("file"));
+    const QCommandLineOption resultsOption(
+        QStringLiteral("results"),
+        QStringLiteral("Write the experiment's results here, one CSV row per trial."),
+        QStringLiteral("file"));
+    const QCommandLineOption saveRunsOption(
+        QStringLiteral("save-runs"),
+        QStringLiteral("Save the experiment's trials, with their samples, as a runs file."),
+        QStringLiteral("file"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
                        replayOption, speedOption, headlessOption, secondsOption, uploadOption,
-                       runsOption, publishOption});
+                       runsOption, publishOption, experimentOption, resultsOption, saveRunsOption});
     // What the operator typed is quoted (QuotedText): a control character in an argument does
     // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -173,6 +189,18 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         Refuse(
             QStringLiteral("--upload-coefficients has no telemetry to record: --record FILE "
                            "records the upload's session, --record-csv nothing."));
+    }
+    commandLine.ExperimentFile = parser.value(experimentOption);
+    commandLine.ResultsFile = parser.value(resultsOption);
+    commandLine.SavedRunsFile = parser.value(saveRunsOption);
+    if (!commandLine.ExperimentFile.isEmpty() &&
+        (!commandLine.Headless || !commandLine.ReplayFile.isEmpty() ||
+         commandLine.ResultsFile.isEmpty())) {
+        Refuse(QStringLiteral("--experiment needs --headless, a port and --results FILE."));
+    }
+    if (commandLine.ExperimentFile.isEmpty() &&
+        (!commandLine.ResultsFile.isEmpty() || !commandLine.SavedRunsFile.isEmpty())) {
+        Refuse(QStringLiteral("--results and --save-runs need --experiment."));
     }
     if (parser.isSet(speedOption)) {
         bool number = false;

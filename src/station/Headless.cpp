@@ -13,7 +13,6 @@
 
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
-#include "graph/ImageSurface.h"
 #include "link/MemoryPort.h"
 #include "recording/SessionPlayer.h"
 #include "recording/SessionRecording.h"
@@ -21,23 +20,12 @@
 #include "recording/TelemetryRecording.h"
 #include "rover/CoefficientSet.h"
 #include "station/GroundStation.h"
+#include "station/HeadlessExperiment.h"
+#include "station/HeadlessParts.h"
 #include "station/StopSignals.h"
 #include "tuning/RunsCsv.h"
 
 namespace {
-
-// Written whole: a NUL in the line does not end it.
-void Say(const QString& line) {
-    const QByteArray text = QStringLiteral("dorvik: %1\n").arg(line).toLocal8Bit();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
-}
-
-// The charts of a station without a window draw on plain images nobody looks at.
-struct TUnseenCharts {
-    TImageSurface Velocity, Position, Comms;
-    TChartSurfaces Surfaces() { return {&Velocity, &Position, &Comms}; }
-};
 
 const char* LinkState(const TLinkSupervisor& supervisor) {
     if (!supervisor.PortOpen()) {
@@ -159,17 +147,6 @@ int ConvertSession(const TRunOptions& options) {
     return code;
 }
 
-// Runs the event loop until `done` holds or `seconds` have passed; returns `done`.
-template <typename Condition>
-bool RunUntil(Condition done, int seconds) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < seconds * 1000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return done();
-}
-
 // Records the session into `path` when one is named, saying so if the recording stops; false,
 // having said why, when the file cannot be written.
 bool StartSessionRecording(TSessionRecording& session, const QString& path) {
@@ -179,26 +156,6 @@ bool StartSessionRecording(TSessionRecording& session, const QString& path) {
         return false;
     }
     QObject::connect(&session, &TSessionRecording::Stopped, Say);
-    return true;
-}
-
-// Opens the first of the ports that opens; false, having said why, when none does.
-bool OpenPort(TGroundStation& station, const TRunOptions& options) {
-    QObject::connect(&station.Port(), &TDevicePort::StatusShown, &station,
-                     [lastDetail = QString()](const QString&, const QString& detail) mutable {
-                         if (!detail.isEmpty() && detail != lastDetail) {
-                             lastDetail = detail;
-                             Say(detail);
-                         }
-                     });
-    station.Supervisor.ScanPorts();
-    if (!station.Supervisor.PortOpen()) {
-        Say(options.Ports.isEmpty()
-                ? QStringLiteral("no serial adapter of vendor 0x0403 found; name a port with "
-                                 "--port NAME")
-                : QStringLiteral("none of the ports named could be opened"));
-        return false;
-    }
     return true;
 }
 
@@ -372,6 +329,9 @@ int RunLive(const TRunOptions& options) {
 }  // namespace
 
 int RunHeadless(const TRunOptions& options) {
+    if (!options.ExperimentFile.isEmpty()) {
+        return RunExperiment(options);
+    }
     if (!options.CoefficientFile.isEmpty()) {
         return UploadCoefficients(options);
     }

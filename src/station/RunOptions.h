@@ -16,4 +16,7 @@ struct TRunOptions {
     QString CoefficientFile;  // without a window: upload this coefficient set, check it, end
     QString RunsFile;         // without a window, with ReplayFile: the figures of every step (CSV)
     QString PublishAddress;   // send every telemetry sample to this udp://HOST:PORT; empty: none
+    QString ExperimentFile;   // without a window: run this step experiment, end
+    QString ResultsFile;      // the experiment's results, one CSV row per trial
+    QString SavedRunsFile;    // the experiment's trials as a runs file; empty: none
 };

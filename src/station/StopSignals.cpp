@@ -34,18 +34,24 @@ void StopOnSignal(int) {
 
 }  // namespace
 
-TStopSignals::TStopSignals() {
+TStopSignals::TStopSignals(std::function<void()> stop) {
 #ifdef Q_OS_UNIX
     ::socketpair(AF_UNIX, SOCK_STREAM, 0, StopSocket);
     auto notifier = std::make_unique<QSocketNotifier>(StopSocket[1], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+    // The byte is taken, so that every signal runs `stop` again.
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [stop] {
+        char byte;
+        [[maybe_unused]] const ssize_t taken = ::read(StopSocket[1], &byte, 1);
+        stop();
+    });
     Watcher = std::move(notifier);
 #else
     StopAsked = 0;
     auto poll = std::make_unique<QTimer>();
-    QObject::connect(poll.get(), &QTimer::timeout, [] {
+    QObject::connect(poll.get(), &QTimer::timeout, [stop] {
         if (StopAsked != 0) {
-            QCoreApplication::quit();
+            StopAsked = 0;
+            stop();
         }
     });
     poll->start(100);

@@ -57,6 +57,8 @@ TGuardedQuantity TExperimentRunner::Quantity() const {
 void TExperimentRunner::Start(const TExperiment& experiment) {
     Plan = experiment;
     Trials.clear();
+    Durations.clear();
+    CapturedDurations.clear();
     Reported = 0;
     Current = -1;
     CancelAsked = false;
@@ -82,6 +84,7 @@ void TExperimentRunner::Cancel() {
     CancelAsked = true;
     if (Phase == TPhase::Resting || Phase == TPhase::Capturing) {
         Trials.back().Note = "cancelled";
+        Trials.back().CutShort = true;
         EndExperiment(TExperimentEnd::Cancelled, "cancelled");
     }
     // Otherwise a read-back or the guard's restore is awaited; its end ends the experiment.
@@ -100,18 +103,19 @@ void TExperimentRunner::TransferDone(const TTransferResult& result) {
             Previous = result.ReadBack;
             StartSet = Plan.StartSet.value_or(*Previous);
             Guard.SetFallback(*Previous, QStringLiteral("the previous set"));
-            TrialsSince = Clock.TickCount();
             NextTrial();
             return;
         case TPhase::Uploading:
             Trials.back().ReadBack = result.Confirmed ? "ok" : result.Problem;
             if (result.NoAnswer) {
                 Trials.back().ReadBack = "no read-back";
+                Trials.back().CutShort = true;
                 EndExperiment(TExperimentEnd::RoverSilent, "the rover stopped answering in trial " +
                                                                std::to_string(Trials.back().Trial) +
                                                                ": " + result.Problem);
             } else if (!result.Confirmed || CancelAsked) {
                 Trials.back().Note = CancelAsked ? "cancelled" : "";
+                Trials.back().CutShort = CancelAsked;
                 EndTrial();
             } else {
                 Phase = TPhase::Resting;
@@ -148,6 +152,7 @@ void TExperimentRunner::NextTrial() {
     trial.Values = Plan.TrialValues(Current);
     trial.Set = Plan.TrialSet(Current, StartSet);
     Trials.push_back(trial);
+    TrialStartedAt = Clock.TickCount();
     emit Progress(CurrentTrial(), Plan.TrialCount(), SecondsLeft());
     LastProgress = Clock.TickCount();
     Phase = TPhase::Uploading;
@@ -226,6 +231,11 @@ std::optional<double> TExperimentRunner::StepCost(const TCapturedStep& step) con
 void TExperimentRunner::ReportTrial() {
     if (Reported < int(Trials.size())) {
         Reported = int(Trials.size());
+        const double seconds = double(Clock.TickCount() - TrialStartedAt) / 1000;
+        Durations.push_back(seconds);
+        if (Trials.back().Completed()) {
+            CapturedDurations.push_back(seconds);
+        }
         emit TrialFinished(Trials.back());
     }
 }
@@ -259,6 +269,7 @@ void TExperimentRunner::Tick() {
     } else if (Phase == TPhase::Capturing && now - LastSampleAt >= TelemetryWait) {
         Trials.back().Note = "no telemetry";
         Trials.back().ReadBack = "no read-back";
+        Trials.back().CutShort = true;
         EndExperiment(TExperimentEnd::RoverSilent, "the rover stopped sending telemetry in trial " +
                                                        std::to_string(Trials.back().Trial));
     } else if (Phase == TPhase::Capturing &&
@@ -274,14 +285,21 @@ void TExperimentRunner::Tick() {
     }
 }
 
+// Trials that captured their steps show how long a trial takes; the others (refused, tripped)
+// end early and say little.
 std::optional<double> TExperimentRunner::SecondsLeft() const {
-    const int done = Current;  // trials finished before the current one
-    if (done <= 0) {
+    const std::vector<double>& durations =
+        CapturedDurations.empty() ? Durations : CapturedDurations;
+    if (durations.empty()) {
         return std::nullopt;
     }
-    const double elapsed = double(Clock.TickCount() - TrialsSince) / 1000;
-    const double perTrial = elapsed / (done + (Phase == TPhase::Idle ? 0 : 0.5));
-    return std::max(0.0, perTrial * Plan.TrialCount() - elapsed);
+    double mean = 0;
+    for (const double d : durations) {
+        mean += d / double(durations.size());
+    }
+    const double current = double(Clock.TickCount() - TrialStartedAt) / 1000;
+    const int after = Plan.TrialCount() - CurrentTrial();
+    return std::max(0.0, mean - current) + mean * after;
 }
 
 void TExperimentRunner::EndExperiment(TExperimentEnd end, std::string message) {

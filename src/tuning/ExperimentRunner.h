@@ -38,6 +38,7 @@ struct TTrialResult {
     std::string Note;            // empty, or why the trial did not capture its steps
     std::optional<double> Cost;  // of its worst step; none for a trial that did not complete
     int Worst = -1;              // index in Steps of that step
+    bool CutShort = false;       // cancelled, or the rover fell silent, before its end
 
     bool Completed() const { return Cost.has_value(); }
     // Every step captured settled.
@@ -129,7 +130,9 @@ private:
     int StillSamples = 0;
     uint32_t PhaseSince = 0;    // link clock at the start of the phase
     uint32_t LastSampleAt = 0;  // link clock at the last sample
-    uint32_t TrialsSince = 0;   // link clock when the first trial began
+    uint32_t TrialStartedAt = 0;
+    std::vector<double> Durations;          // seconds, of every trial so far
+    std::vector<double> CapturedDurations;  // of those that captured their steps
     uint32_t LastProgress = 0;
     TExperimentOutcome Outcome;
 };

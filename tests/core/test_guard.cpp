@@ -54,20 +54,27 @@ TEST(GuardBand, TripsOnlyOnAResponseThatLeavesItsBandOrDoesNotSettle) {
     const Case cases[] = {
         {"a perfect follower", {[](double r, int) { return r; }, 3000}, std::nullopt, -1},
         {"an overshoot of 90 % stays in the band",
-         {[](double r, int i) { return i % 250 < 20 ? 2.9 * r : r; }, 3000}, std::nullopt, -1},
+         {[](double r, int i) { return i % 250 < 20 ? 2.9 * r : r; }, 3000},
+         std::nullopt,
+         -1},
         // The range holds the actual where it stood: 0 .. 2000 at first, -2000 .. 2000 after
         // the first step, widened by itself on each side.
-        {"a runaway past the band", {[](double, int i) { return -30.0 * i; }, 3000},
-         TGuardTrip::LeftBand, 67},  // the band -2000 .. 4000 before the first step
+        {"a runaway past the band",
+         {[](double, int i) { return -30.0 * i; }, 3000},
+         TGuardTrip::LeftBand,
+         67},  // the band -2000 .. 4000 before the first step
         {"a response stuck at zero never settles",
          {[](double, int) { return 0.0; }, 3000},
-         TGuardTrip::NotSettled, 500},  // 2 s: 500 samples outside
+         TGuardTrip::NotSettled,
+         500},  // 2 s: 500 samples outside
         {"a longer settling seen before stretches the limit",
          {[](double, int) { return 0.0; }, 3000, 1.0},
-         TGuardTrip::NotSettled, 750},
+         TGuardTrip::NotSettled,
+         750},
         {"a still reference judges nothing, however the actual moves",
          {[](double r, int i) { return r + i * 100.0; }, 3000, 0, [](int) { return 5.0; }},
-         std::nullopt, -1},
+         std::nullopt,
+         -1},
     };
     for (const Case& c : cases) {
         int sample = -1;
@@ -82,9 +89,8 @@ TEST(GuardBand, TripsOnlyOnAResponseThatLeavesItsBandOrDoesNotSettle) {
 
 TEST(GuardBand, TellsTheTimeSinceTheLastStepAndTheLimit) {
     int sample = -1;
-    const std::optional<TGuardTrip> trip =
-        Watch({[](double r, int i) { return i < 300 ? r : -2000 - 60.0 * (i - 300); }, 1000},
-            &sample);
+    const std::optional<TGuardTrip> trip = Watch(
+        {[](double r, int i) { return i < 300 ? r : -2000 - 60.0 * (i - 300); }, 1000}, &sample);
     ASSERT_TRUE(trip);
     // The step down is at sample 250; the actual passes -6000 at sample 367.
     EXPECT_EQ(sample, 367);

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the runs without a window share: a line on standard error, charts nobody looks at,
+// opening the port, and waiting on the event loop.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+
+#include "acquisition/Acquisition.h"
+#include "graph/ImageSurface.h"
+
+class TGroundStation;
+struct TRunOptions;
+
+// "dorvik: " and the line, on standard error.
+void Say(const QString& line);
+
+// The charts of a station without a window draw on plain images nobody looks at.
+struct TUnseenCharts {
+    TImageSurface Velocity, Position, Comms;
+    TChartSurfaces Surfaces() { return {&Velocity, &Position, &Comms}; }
+};
+
+// Opens the first of the ports that opens; false, having said why, when none does.
+bool OpenPort(TGroundStation& station, const TRunOptions& options);
+
+// Runs the event loop until `done` holds or `seconds` have passed; returns `done`.
+template <typename Condition>
+bool RunUntil(Condition done, int seconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
