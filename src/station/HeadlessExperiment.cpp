@@ -64,7 +64,7 @@ int RunExperiment(const TRunOptions& options) {
     stationOptions.Ports = options.Ports;
     stationOptions.Surfaces = charts.Surfaces();
     TGroundStation station(std::move(stationOptions));
-    station.Supervisor.SetActivePage(TGroundStation::NoWindow);
+    station.Supervisor.SetActivePage(TStationPage::NoWindow);
     if (!OpenPort(station, options)) {
         return ExperimentFailed;
     }

@@ -2,7 +2,7 @@
 
 TStationWithSimRover::TStationWithSimRover(const TRoverSimOptions& rover)
     : Station(Options()), Rover(rover) {
-    Station.Supervisor.SetActivePage(TGroundStation::NoWindow);
+    Station.Supervisor.SetActivePage(TStationPage::NoWindow);
 }
 
 TStationOptions TStationWithSimRover::Options() {
@@ -54,8 +54,8 @@ void TStationWithSimRover::Step() {
         }
     }
     Port->Feed(bytes);
-    for (int status; (status = Station.Link.ReceivePacket()) != 0;) {
-        Station.DispatchPacket(status, Station.Link.Current(), TGroundStation::NoWindow);
+    for (TLinkStatus status; (status = Station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
+        Station.DispatchPacket(status, Station.Link.Current(), TStationPage::NoWindow);
     }
 }
 
