@@ -302,19 +302,25 @@ std::optional<double> TExperimentRunner::SecondsLeft() const {
     return std::max(0.0, mean - current) + mean * after;
 }
 
+int TExperimentRunner::BestTrial() const {
+    int best = -1;
+    for (size_t i = 0; i < Trials.size(); ++i) {
+        const TTrialResult& trial = Trials[i];
+        if (trial.Completed() && trial.ReadBack == "ok" && trial.Guard.empty() &&
+            (best < 0 || *trial.Cost < *Trials[size_t(best)].Cost)) {
+            best = int(i);
+        }
+    }
+    return best;
+}
+
 void TExperimentRunner::EndExperiment(TExperimentEnd end, std::string message) {
     Rover.SendMotors(false);
     Guard.Disarm();
     ReportTrial();
     Outcome.End = end;
     Outcome.Message = std::move(message);
-    for (size_t i = 0; i < Trials.size(); ++i) {
-        const TTrialResult& trial = Trials[i];
-        if (trial.Completed() && trial.ReadBack == "ok" && trial.Guard.empty() &&
-            (Outcome.Best < 0 || *trial.Cost < *Trials[size_t(Outcome.Best)].Cost)) {
-            Outcome.Best = int(i);
-        }
-    }
+    Outcome.Best = BestTrial();
     const bool keepBest =
         end == TExperimentEnd::Completed && Plan.Keep == TExperimentKeep::Best && Outcome.Best >= 0;
     Outcome.Message += Outcome.Message.empty() ? "" : "; ";

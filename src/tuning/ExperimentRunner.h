@@ -77,6 +77,9 @@ public:
     // Seconds the rest of the experiment should take, from the trials so far; none before the
     // first trial ends.
     std::optional<double> SecondsLeft() const;
+    // The index in Results of the trial of least cost among those that completed, read back
+    // as sent and did not trip the guard; -1 for none. The earlier wins a tie.
+    int BestTrial() const;
     // 1-based trial under way.
     int CurrentTrial() const { return Current + 1; }
 

@@ -16,13 +16,13 @@ TGuard::TGuard(TRoverModel& rover, TLinkClock& clock, QObject* parent)
     connect(&Rover, &TRoverModel::MotionSampleReceived, this, &TGuard::TakeSample);
     connect(&Transfer, &TCoefficientTransfer::Finished, this, &TGuard::Finish);
     connect(&Rover, &TRoverModel::ControlModeReported, this, [this](int mode) {
-        ModeQuantity = mode == 2   ? std::optional(TGuardedQuantity::Velocity)
-                       : mode == 3 ? std::optional(TGuardedQuantity::Position)
-                                   : std::nullopt;
+        ReportedQuantity = mode == 2   ? std::optional(TGuardedQuantity::Velocity)
+                           : mode == 3 ? std::optional(TGuardedQuantity::Position)
+                                       : std::nullopt;
     });
     connect(&Rover, &TRoverModel::CoefficientsUploaded, this, [this] {
-        if (WatchUploads && ModeQuantity && !Transfer.Busy()) {
-            Watch(*ModeQuantity);
+        if (WatchUploads && ReportedQuantity && !Transfer.Busy()) {
+            Watch(*ReportedQuantity);
         }
     });
 }

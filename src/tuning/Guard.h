@@ -44,6 +44,8 @@ public:
                      const QString& name);
     double SettlingLimit(TGuardedQuantity quantity) const;
 
+    // The quantity of the control mode the rover reported: none in manual control.
+    std::optional<TGuardedQuantity> ModeQuantity() const { return ReportedQuantity; }
     // Manual tuning: every upload arms the guard for the control mode's quantity.
     void SetWatchUploads(bool on);
     bool WatchesUploads() const { return WatchUploads; }
@@ -68,7 +70,7 @@ private:
     TGuardBand VelocityBand{TStepCapture::MotionSamplePeriod};
     TGuardBand PositionBand{TStepCapture::MotionSamplePeriod};
     std::optional<TGuardedQuantity> Watched;
-    std::optional<TGuardedQuantity> ModeQuantity;  // of the control mode the rover reported
+    std::optional<TGuardedQuantity> ReportedQuantity;
     int16_t LastReference = 0;
     std::optional<TCoefficientValues> Fallback;
     QString FallbackName;

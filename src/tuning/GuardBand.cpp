@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "acquisition/StepResponse.h"
 
@@ -24,20 +25,23 @@ std::optional<TGuardTrip> TGuardBand::Take(double reference, double actual) {
         High = std::max(reference, actual);
         LastReference = reference;
         SinceStep = 0;
-        OutsideFor = 0;
         InsideFor = 0;
+        Stepped = false;
     }
     if (std::abs(reference - LastReference) >= MinimumStep) {
         SinceStep = 0;
+        if (!std::exchange(Stepped, true)) {
+            OutsideFor = 0;
+        }
     }
     LastReference = reference;
     Low = std::min(Low, reference);
     High = std::max(High, reference);
     ++SinceStep;
-    const double range = High - Low;
-    if (range < MinimumStep) {
+    if (!Stepped) {
         return std::nullopt;
     }
+    const double range = High - Low;
     const double afterStep = double(SinceStep) * Period;
     if (actual < Low - range || actual > High + range) {
         return TGuardTrip{TGuardTrip::LeftBand, afterStep, 0};

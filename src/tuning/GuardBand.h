@@ -3,9 +3,10 @@
 // What the guard watches for in one quantity's telemetry, sample by sample: the actual leaving
 // the band of the reference's range widened by that range on each side, or the error not back
 // within 2 % of that range for three times the longest settling seen in this mode (at least
-// 2 s). The band applies once the reference has moved (a range of at least MinimumStep); until
-// then the quantity is still and nothing is judged. The range holds every reference since Arm
-// and the actual where it stood then. Time is counted in samples.
+// 2 s). Both apply from the reference's first step after Arm (a change of at least MinimumStep
+// from one sample to the next, such as the motors starting): until then the rover holds still
+// or the loop is between steps, and nothing is judged. The range holds every reference since
+// Arm and the actual where it stood then. Time is counted in samples.
 
 #include <optional>
 
@@ -40,7 +41,8 @@ private:
     double Low = 0;
     double High = 0;
     double LastReference = 0;
-    long SinceStep = 0;   // samples since the last reference change or Arm
-    long OutsideFor = 0;  // samples since the error was last back within the band
-    long InsideFor = 0;   // samples the error has been within the band in a row
+    long SinceStep = 0;    // samples since the last reference change or Arm
+    long OutsideFor = 0;   // samples since the error was last back within the band
+    long InsideFor = 0;    // samples the error has been within the band in a row
+    bool Stepped = false;  // the reference has stepped since Arm
 };

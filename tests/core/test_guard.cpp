@@ -15,9 +15,11 @@
 namespace {
 constexpr double Period = 0.004;
 
-// The simulated rover's position reference: +-2000 with 250 samples a level, starting high.
+// The simulated rover's position reference: 0 while the motors are off for the first ten
+// samples, then +-2000 with 250 samples a level, starting high.
+constexpr int Start = 10;
 double SquareWave(int sample) {
-    return (sample / 250) % 2 == 0 ? 2000 : -2000;
+    return sample < Start ? 0 : ((sample - Start) / 250) % 2 == 0 ? 2000 : -2000;
 }
 
 // The actual as `Response` makes it from the reference and the sample number.
@@ -54,7 +56,8 @@ TEST(GuardBand, TripsOnlyOnAResponseThatLeavesItsBandOrDoesNotSettle) {
     const Case cases[] = {
         {"a perfect follower", {[](double r, int) { return r; }, 3000}, std::nullopt, -1},
         {"an overshoot of 90 % stays in the band",
-         {[](double r, int i) { return i % 250 < 20 ? 2.9 * r : r; }, 3000},
+         {[](double r, int i) { return i >= Start + 250 && (i - Start) % 250 < 20 ? 2.9 * r : r; },
+          3000},
          std::nullopt,
          -1},
         // The range holds the actual where it stood: 0 .. 2000 at first, -2000 .. 2000 after
@@ -62,15 +65,19 @@ TEST(GuardBand, TripsOnlyOnAResponseThatLeavesItsBandOrDoesNotSettle) {
         {"a runaway past the band",
          {[](double, int i) { return -30.0 * i; }, 3000},
          TGuardTrip::LeftBand,
-         67},  // the band -2000 .. 4000 before the first step
+         67},  // the band -2000 .. 4000 before the wave's first change
         {"a response stuck at zero never settles",
          {[](double, int) { return 0.0; }, 3000},
          TGuardTrip::NotSettled,
-         500},  // 2 s: 500 samples outside
+         Start + 500},  // 2 s after the motors start
         {"a longer settling seen before stretches the limit",
          {[](double, int) { return 0.0; }, 3000, 1.0},
          TGuardTrip::NotSettled,
-         750},
+         Start + 750},
+        {"an actual that wanders while the motors are off is not judged",
+         {[](double r, int i) { return i < Start ? 3.0 * i : r; }, 3000},
+         std::nullopt,
+         -1},
         {"a still reference judges nothing, however the actual moves",
          {[](double r, int i) { return r + i * 100.0; }, 3000, 0, [](int) { return 5.0; }},
          std::nullopt,
@@ -92,9 +99,9 @@ TEST(GuardBand, TellsTheTimeSinceTheLastStepAndTheLimit) {
     const std::optional<TGuardTrip> trip = Watch(
         {[](double r, int i) { return i < 300 ? r : -2000 - 60.0 * (i - 300); }, 1000}, &sample);
     ASSERT_TRUE(trip);
-    // The step down is at sample 250; the actual passes -6000 at sample 367.
+    // The step down is at sample 260; the actual passes -6000 at sample 367.
     EXPECT_EQ(sample, 367);
-    EXPECT_NEAR(trip->SecondsAfterStep, (367 - 250 + 1) * Period, 1e-9);
+    EXPECT_NEAR(trip->SecondsAfterStep, (367 - 260 + 1) * Period, 1e-9);
     TGuardBand band(Period);
     EXPECT_DOUBLE_EQ(band.SettlingLimit(), 2.0);
     band.NoteSettling(0.5);

@@ -11,6 +11,7 @@
 #include "app/handlers/CoefficientHandlers.h"
 #include "app/handlers/CoefficientSetHandlers.h"
 #include "app/handlers/ComposerHandlers.h"
+#include "app/handlers/ExperimentHandlers.h"
 #include "app/handlers/GraphScaleHandlers.h"
 #include "app/handlers/LinkLook.h"
 #include "app/handlers/MotionHandlers.h"
@@ -108,6 +109,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Runs =
         std::make_unique<TRunsHandlers>(Widgets.Frame.TuningRuns, Station->Runs, *DialogSeam, this);
     PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
+    Experiments = std::make_unique<TExperimentHandlers>(context, Widgets.Frame);
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);
     connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,

@@ -16,6 +16,7 @@ class TCoefficientHandlers;
 class TCoefficientSetHandlers;
 class TComposerHandlers;
 class TDialogs;
+class TExperimentHandlers;
 class TGraphScaleHandlers;
 class TGroundStation;
 class TLinkLook;
@@ -79,4 +80,5 @@ private:
     std::unique_ptr<TStepFiguresView> StepFigures;
     std::unique_ptr<TRunsHandlers> Runs;
     std::unique_ptr<TPortMenu> PortMenu;
+    std::unique_ptr<TExperimentHandlers> Experiments;
 };

@@ -85,6 +85,11 @@ void TFrameWidgets::Build(QMainWindow* window) {
     TuningRuns = MenuTuning->addAction(QStringLiteral("&Runs..."));
     TuningRuns->setObjectName(QStringLiteral("TuningRuns"));
     TuningRuns->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    TuningRunExperiment = MenuTuning->addAction(QStringLiteral("Run &Experiment..."));
+    TuningRunExperiment->setObjectName(QStringLiteral("TuningRunExperiment"));
+    TuningGuardUploads = MenuTuning->addAction(QStringLiteral("&Guard Uploads"));
+    TuningGuardUploads->setObjectName(QStringLiteral("TuningGuardUploads"));
+    TuningGuardUploads->setCheckable(true);
     Help = MainMenu->addMenu(QStringLiteral("&Help"));
     Help->setObjectName(QStringLiteral("Help"));
     HelpAbout = Help->addAction(QStringLiteral("&About..."));
@@ -184,6 +189,13 @@ void TFrameWidgets::BuildStatusBar(QMainWindow* window) {
         StatusPanels[i] = panel;
         left += widths[i];
     }
+
+    // The rest of the bar: what the guard did, how an experiment goes.
+    TuningPanel = new QLabel(StatusBar);
+    TuningPanel->setObjectName(QStringLiteral("TuningPanel"));
+    TuningPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    TuningPanel->setIndent(2);
+    TuningPanel->setGeometry(left, 0, ClientWidth - left, StatusBarHeight);
 
     // Over the right end of panel 1: (288, 615) in the client area, which is (288, 2) here.
     DetectingProgressBar = new QProgressBar(StatusBar);

@@ -41,6 +41,8 @@ struct TFrameWidgets {
     QMenu* MenuPort = nullptr;  // filled each time it opens
     QMenu* MenuTuning = nullptr;
     QAction* TuningRuns = nullptr;  // the Runs window
+    QAction* TuningRunExperiment = nullptr;
+    QAction* TuningGuardUploads = nullptr;  // checkable: the guard watches manual uploads
     QMenu* Help = nullptr;
     QAction* HelpAbout = nullptr;
     QFrame* MenuBevel = nullptr;
@@ -52,6 +54,7 @@ struct TFrameWidgets {
     QTabWidget* PageControl = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};  // objectNames StatusPanel0..2
+    QLabel* TuningPanel = nullptr;                          // the guard's and the experiments' news
     QProgressBar* DetectingProgressBar = nullptr;
     TSaveDialog SaveDialog;
     QWidget* ControlTab = nullptr;
