@@ -92,20 +92,6 @@ bool Wraps(std::span<const double> samples) {
            }) != samples.end();
 }
 
-std::string GapText(TStepGap gap) {
-    switch (gap) {
-        case TStepGap::NoStep:
-            return "no step";
-        case TStepGap::NeverReaches90:
-            return "never reaches 90 %";
-        case TStepGap::NotSettled:
-            return "not settled";
-        case TStepGap::Wrapped:
-            return "wrapped";
-    }
-    return {};
-}
-
 std::string Printed(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -126,7 +112,7 @@ std::string Percent(double value) {
 }
 
 std::string Line(const char* label, const TStepFigure& figure, std::string (*number)(double)) {
-    return label + (figure.Value ? number(*figure.Value) : GapText(figure.Gap));
+    return label + (figure.Value ? number(*figure.Value) : StepGapText(figure.Gap));
 }
 }  // namespace
 
@@ -174,6 +160,20 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
 std::optional<size_t> StepSample(std::span<const double> reference) {
     const std::optional<TStepPlace> place = FindStep(reference);
     return place ? std::optional<size_t>(place->Start) : std::nullopt;
+}
+
+std::string StepGapText(TStepGap gap) {
+    switch (gap) {
+        case TStepGap::NoStep:
+            return "no step";
+        case TStepGap::NeverReaches90:
+            return "never reaches 90 %";
+        case TStepGap::NotSettled:
+            return "not settled";
+        case TStepGap::Wrapped:
+            return "wrapped";
+    }
+    return {};
 }
 
 std::optional<double> MeasureItae(std::span<const double> reference, std::span<const double> actual,

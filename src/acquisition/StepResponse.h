@@ -81,6 +81,10 @@ std::optional<size_t> StepSample(std::span<const double> reference);
 std::optional<double> MeasureItae(std::span<const double> reference, std::span<const double> actual,
                                   double samplePeriod);
 
+// Why a figure has no value, as the figures read: "no step", "never reaches 90 %", "not
+// settled", "wrapped".
+std::string StepGapText(TStepGap gap);
+
 // The figures as display text, one per line, lines separated by '\n' and no break at the end:
 // "Step: 1000", "Rise: 12 ms", "Overshoot: 8.0 %", "Settling: 40 ms", "Error: -3". Step and
 // Error are rounded to whole units, times to at most six significant digits, the overshoot to

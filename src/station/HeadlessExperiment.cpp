@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "link/LinkClock.h"
 #include "station/GroundStation.h"
@@ -24,7 +25,7 @@ bool WriteResults(const QString& path, const TExperiment& experiment,
     QString reason;
     if (!WriteWholeFile(path, QByteArray::fromStdString(ExperimentResultsCsv(experiment, trials)),
                         reason)) {
-        Say(QStringLiteral("cannot write %1: %2").arg(path, reason));
+        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(path), reason));
         return false;
     }
     return true;
@@ -49,7 +50,7 @@ int RunExperiment(const TRunOptions& options) {
     }
     const TExperimentRead read = ReadExperimentFile(options.ExperimentFile);
     if (!read.Experiment) {
-        Say(QStringLiteral("%1: %2").arg(options.ExperimentFile, Text(read.Error)));
+        Say(QStringLiteral("%1: %2").arg(QuotedText(options.ExperimentFile), Text(read.Error)));
         return ExperimentFailed;
     }
     const TExperiment& experiment = *read.Experiment;

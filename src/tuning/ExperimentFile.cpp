@@ -188,13 +188,13 @@ private:
         const QString name = QString::fromUtf8(value.data(), qsizetype(value.size()));
         QFile file(QDir(Folder).filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
-            return "The set file " + std::string(value) +
+            return "The set file " + QuotedBytes(value).toStdString() +
                    " cannot be read: " + file.errorString().toStdString() + ".";
         }
         const TCoefficientSetRead set =
             ReadCoefficientSet(file.read(qint64(MaxCoefficientSetBytes) + 1).toStdString());
         if (!set.Values) {
-            return "The set file " + std::string(value) + ": " + set.Error;
+            return "The set file " + QuotedBytes(value).toStdString() + ": " + set.Error;
         }
         Experiment.StartSet = set.Values;
         return {};
@@ -264,7 +264,7 @@ TExperimentRead ReadExperiment(std::string_view text, const QString& folder) {
 TExperimentRead ReadExperimentFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {std::nullopt, "The experiment " + path.toStdString() +
+        return {std::nullopt, "The experiment " + QuotedText(path).toStdString() +
                                   " cannot be read: " + file.errorString().toStdString() + "."};
     }
     return ReadExperiment(file.read(qint64(MaximumExperimentBytes) + 1).toStdString(),

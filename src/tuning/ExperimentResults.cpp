@@ -11,20 +11,8 @@ std::string Printed(const char* format, double value) {
     return text;
 }
 
-std::string Gap(TStepGap gap) {
-    switch (gap) {
-        case TStepGap::NoStep:
-            return "no step";
-        case TStepGap::NeverReaches90:
-            return "never reaches 90 %";
-        case TStepGap::NotSettled:
-            return "not settled";
-    }
-    return {};
-}
-
 std::string Figure(const TStepFigure& figure, const char* format) {
-    return figure.Value ? Printed(format, *figure.Value) : Gap(figure.Gap);
+    return figure.Value ? Printed(format, *figure.Value) : StepGapText(figure.Gap);
 }
 
 std::string Field(const std::string& text) {

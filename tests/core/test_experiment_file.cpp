@@ -144,9 +144,10 @@ TEST_F(ExperimentFiles, EveryFaultIsRefusedNamingItsLine) {
          "Line 4: The grid has 400 trials; at most 200."},
         // The start set.
         {"mode = position\nset = missing.coeffs",
-         "Line 2: The set file missing.coeffs cannot be read: No such file or directory."},
+         "Line 2: The set file \"missing.coeffs\" cannot be read: No such file or "
+         "directory."},
         {"mode = position\nset = broken.coeffs",
-         "Line 2: The set file broken.coeffs: The b1 coefficient is missing."},
+         "Line 2: The set file \"broken.coeffs\": The b1 coefficient is missing."},
         {"steps = 2\nb0 = 1", "The mode is missing: mode = velocity or mode = position."},
     };
     for (const Case& c : cases) {
@@ -169,6 +170,7 @@ TEST_F(ExperimentFiles, ASetFileIsFoundBesideTheExperimentNotInTheWorkingFolder)
 
 TEST(ExperimentFile, AMissingExperimentSaysWhy) {
     EXPECT_EQ(ReadExperimentFile(QStringLiteral("/nonexistent/sweep.txt")).Error,
-              "The experiment /nonexistent/sweep.txt cannot be read: No such file or directory.");
+              "The experiment \"/nonexistent/sweep.txt\" cannot be read: No such file or "
+              "directory.");
 }
 }  // namespace

@@ -107,7 +107,7 @@ TEST(HeadlessExperimentStart, ABadFileIsRefusedNamingItsLineBeforeAnythingIsSent
     options.ExperimentFile = Write(dir, "bad.txt", "mode = position\nb0 = 1..9 step 0\n");
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(options), ExperimentFailed);
-    EXPECT_TRUE(said.Text().contains("bad.txt: Line 2: The range's step is zero."))
+    EXPECT_TRUE(said.Text().contains("bad.txt\": Line 2: The range's step is zero."))
         << said.Text().toStdString();
     PumpEventsFor(std::chrono::milliseconds(50));
     EXPECT_TRUE(rover.Packets.empty());

@@ -18,9 +18,7 @@ const char* const Headings[Columns] = {"Trial",         "Label",         "Rise (
 
 QString Figure(const TStepFigure& figure, int decimals) {
     if (!figure.Value) {
-        return figure.Gap == TStepGap::NotSettled       ? QStringLiteral("not settled")
-               : figure.Gap == TStepGap::NeverReaches90 ? QStringLiteral("never reaches 90 %")
-                                                        : QStringLiteral("no step");
+        return QString::fromStdString(StepGapText(figure.Gap));
     }
     return QString::number(*figure.Value, 'f', decimals);
 }
