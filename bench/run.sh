@@ -23,6 +23,7 @@ sbs_replies=${SBS_REPLIES:-300}
 export QT_QPA_PLATFORM=offscreen
 
 for program in bench_framing bench_dispatch bench_graph bench_recording e2e_link e2e_runs \
+    e2e_experiment \
     side_by_side pty_echo; do
     if [ ! -x "$build/bench/$program" ]; then
         echo "run.sh: $build/bench/$program is missing; build first (make build)" >&2
@@ -282,6 +283,25 @@ row "reply latency, idle: program p50 / p99 against a bare echo p50 / p99 (diffe
     "$reply / $(median side-1000 reply_p99_ms) ms against $echo_p50 / \
 $(median side-1000 echo_p99_ms) ms ($difference ms)" "difference ≤ 0.3 ms" \
     "$(met "$difference" "<=" 0.3)"
+
+# ---- experiments and the guard: one run each (they take about 45 s apiece) ----
+echo "running e2e_experiment guard" >&2
+e2e_lines+=("$("$build/bench/e2e_experiment" guard "${GUARD_TRIPS:-20}" || true)")
+echo "running e2e_experiment sweep" >&2
+e2e_lines+=("$("$build/bench/e2e_experiment" sweep 20 || true)")
+port_p99=$(median guard port_p99_ms)
+row "guard: first out-of-band sample read to motors-off handed to the port, p50 / p99 (max)" \
+    "$(median guard port_p50_ms) / $port_p99 ($(median guard port_max_ms)) ms" "p99 ≤ 4 ms" \
+    "$(met "$port_p99" "<=" 4)"
+row "guard: the rover's write of that sample to motors-off handed to the port, p50 / p99" \
+    "$(median guard wire_p50_ms) / $(median guard wire_p99_ms) ms" "" ""
+restore_max=$(median guard restore_max_ms)
+row "guard: motors-off to the restored set confirmed by read-back, p50 (max)" \
+    "$(median guard restore_p50_ms) ($restore_max) ms" "≤ 500 ms" "$(met "$restore_max" "<=" 500)"
+overhead=$(median sweep overhead_pct)
+row "sweep of 20 trials (one runaway): wall time / the trials' own capture time" \
+    "$(median sweep wall_s) s / $(median sweep capture_s) s (+$overhead %)" "≤ +10 %" \
+    "$(met "$overhead" "<=" 10)"
 
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 echo "| What | Figure (median of $repeat) | Target | Met |"
