@@ -48,6 +48,11 @@ int RunExperiment(const TRunOptions& options) {
         Say(QStringLiteral("--experiment needs --results FILE"));
         return ExperimentFailed;
     }
+    if (!options.RunsFile.isEmpty()) {
+        // Trials are kept as runs once the runs file exists; until then nothing is written.
+        Say(QStringLiteral("--save-runs is not available in this build"));
+        return ExperimentFailed;
+    }
     const TExperimentRead read = ReadExperimentFile(options.ExperimentFile);
     if (!read.Experiment) {
         Say(QStringLiteral("%1: %2").arg(QuotedText(options.ExperimentFile), Text(read.Error)));
