@@ -52,61 +52,68 @@ bool TakeValue(const TCoefficientRow& row, std::string_view text, TValuesRead& r
     return true;
 }
 
+constexpr const char* RangeForm =
+    "The range must read from..to step by, for example 3200..6400 step 800.";
+
 // "from..to step by": every value from `from` toward `to` by `by`, both ends included when the
-// steps reach them.
-TValuesRead ReadRange(const TCoefficientRow& row, std::string_view text, size_t dots) {
-    TValuesRead read;
+// steps reach them, after the values already read.
+bool TakeRange(const TCoefficientRow& row, std::string_view text, size_t dots, TValuesRead& read) {
     const std::string_view rest = text.substr(dots + 2);
     const size_t step = rest.find("step");
-    if (step == std::string_view::npos) {
-        read.Error = "The range must read from..to step by, for example 3200..6400 step 800.";
-        return read;
-    }
     const std::optional<int32_t> from = ParseWholeNumber(text.substr(0, dots));
-    const std::optional<int32_t> to = ParseWholeNumber(rest.substr(0, step));
-    const std::optional<int32_t> by = ParseWholeNumber(rest.substr(step + 4));
+    const std::optional<int32_t> to =
+        step == std::string_view::npos ? std::nullopt : ParseWholeNumber(rest.substr(0, step));
+    const std::optional<int32_t> by =
+        step == std::string_view::npos ? std::nullopt : ParseWholeNumber(rest.substr(step + 4));
     if (!from || !to || !by) {
-        read.Error = "The range must read from..to step by, for example 3200..6400 step 800.";
-        return read;
+        read.Error = RangeForm;
+        return false;
     }
-    if (!TakeValue(row, std::to_string(*from), read) ||
-        !TakeValue(row, std::to_string(*to), read)) {
-        return read;
+    // The ends as the dialogs check them, for their message.
+    TValuesRead ends;
+    if (!TakeValue(row, std::to_string(*from), ends) ||
+        !TakeValue(row, std::to_string(*to), ends)) {
+        read.Error = std::move(ends.Error);
+        return false;
     }
-    read.Values.clear();
     if (*by == 0) {
         read.Error = "The range's step is zero.";
-        return read;
+        return false;
     }
     if ((*to - *from) * int64_t(*by) < 0) {
         read.Error = "The range's step " + std::to_string(*by) + " leads away from " +
                      std::to_string(*to) + ".";
-        return read;
+        return false;
     }
     const int64_t count = (int64_t(*to) - *from) / *by + 1;
-    if (count > MaximumTrials) {
-        read.Error = "The range gives " + std::to_string(count) + " values; at most " +
-                     std::to_string(MaximumTrials) + " trials are run.";
-        return read;
+    if (count + int64_t(read.Values.size()) > MaximumTrials) {
+        read.Error = "The values give " + std::to_string(count + int64_t(read.Values.size())) +
+                     " trials; at most " + std::to_string(MaximumTrials) + " are run.";
+        return false;
     }
     for (int64_t i = 0; i < count; ++i) {
         if (!TakeValue(row, std::to_string(*from + i * *by), read)) {
-            return read;
+            return false;
         }
     }
-    return read;
+    return true;
 }
 
-// "128, 192, 256" or a range.
+// "128, 192, 256", each of them a value or a range.
 TValuesRead ReadValues(const TCoefficientRow& row, std::string_view text) {
-    if (const size_t dots = text.find(".."); dots != std::string_view::npos) {
-        return ReadRange(row, text, dots);
-    }
     TValuesRead read;
     for (size_t start = 0;;) {
         const size_t comma = text.find(',', start);
-        if (!TakeValue(row, text.substr(start, comma - start), read) ||
-            comma == std::string_view::npos) {
+        const std::string_view piece = text.substr(start, comma - start);
+        const size_t dots = piece.find("..");
+        const bool taken = dots == std::string_view::npos ? TakeValue(row, piece, read)
+                                                          : TakeRange(row, piece, dots, read);
+        if (!taken || comma == std::string_view::npos) {
+            return read;
+        }
+        if (read.Values.size() >= size_t(MaximumTrials)) {
+            read.Error = "The values give more than " + std::to_string(MaximumTrials) +
+                         " trials; at most " + std::to_string(MaximumTrials) + " are run.";
             return read;
         }
         start = comma + 1;

@@ -90,6 +90,7 @@ TEST_F(ExperimentFiles, ValuesAreTakenAsTheDialogsTakeThemAndRangesRunEitherWay)
         {"b0 = 5..5 step 1", {5}},
         {"phi = -180..180 step 180", {-180, 0, 180}},
         {"r10 = -2..2 step 4", {-2, 2}},
+        {"b0 = -192, 64..128 step 32, 7", {-192, 64, 96, 128, 7}},  // values and ranges mixed
     };
     for (const Case& c : cases) {
         const TExperimentRead read = Read(std::string("mode = position\n") + c.Line);
@@ -138,7 +139,7 @@ TEST_F(ExperimentFiles, EveryFaultIsRefusedNamingItsLine) {
         {"mode = position\nd0 = 3200..x step 8",
          "Line 2: The range must read from..to step by, for example 3200..6400 step 800."},
         {"mode = position\nd0 = 0..1000 step 1",
-         "Line 2: The range gives 1001 values; at most 200 trials are run."},
+         "Line 2: The values give 1001 trials; at most 200 are run."},
         // The grid: the line that takes it over 200 trials is named.
         {"mode = position\nb0 = 1..10 step 1\nd0 = 1..20 step 1\nc1 = 1, 2",
          "Line 4: The grid has 400 trials; at most 200."},
