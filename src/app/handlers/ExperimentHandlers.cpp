@@ -84,7 +84,8 @@ void TExperimentHandlers::TuningRunExperimentClick() {
                                          QString::fromStdString(read.Error)));
         return;
     }
-    Window->Begin(QDir::toNativeSeparators(ExperimentDialog.FileName), *read.Experiment);
+    Window->Begin(QFileInfo(ExperimentDialog.FileName).fileName(), *read.Experiment);
+    Window->ExperimentFileLabel->setToolTip(QDir::toNativeSeparators(ExperimentDialog.FileName));
     Window->show();
     Window->raise();
     Frame.TuningPanel->setText(QStringLiteral("Experiment: starting"));
