@@ -116,7 +116,9 @@ TEST_F(ExperimentInTheWindow, GuardUploadsUndoesARunawaySetTypedByHand) {
         return F().StatusPanels[2]->text() == QStringLiteral("Packet mode: Asynchronous");
     }));
     F().TuningGuardUploads->setChecked(true);
-    EXPECT_EQ(F().TuningPanel->text(), QStringLiteral("Guard: watching every upload"));
+    EXPECT_EQ(F().TuningPanel->text(),
+              QStringLiteral("Guard: watching every upload (it sees the motion while an "
+                             "acquisition runs)"));
     F().AcquisitionStartBtn->click();
     QTest::mouseClick(F().GBtn, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return F().b0Edit->text() == QStringLiteral("192"); }, 5s));

@@ -104,7 +104,8 @@ void TExperimentHandlers::TuningGuardUploadsToggled(bool on) {
     if (on && !FallbackReader.Busy()) {
         FallbackReader.ReadAll();
     }
-    Frame.TuningPanel->setText(on ? QStringLiteral("Guard: watching every upload")
+    Frame.TuningPanel->setText(on ? QStringLiteral("Guard: watching every upload (it sees the "
+                                                   "motion while an acquisition runs)")
                                   : QStringLiteral("Guard: off for manual tuning"));
 }
 
