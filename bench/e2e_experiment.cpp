@@ -195,7 +195,8 @@ int Sweep(int trials) {
     TBench bench;
     TRoverModel& rover = bench.Station->Rover;
     TGuard guard(rover, SystemLinkClock());
-    TExperimentRunner runner(rover, bench.Station->Acquisition, guard, SystemLinkClock());
+    TExperimentRunner runner(rover, bench.Station->Acquisition, guard, bench.Station->Runs,
+                             SystemLinkClock());
     TExperiment experiment;
     experiment.Mode = TExperimentMode::Position;
     std::vector<int16_t> values = {-192};

@@ -12,6 +12,7 @@
 #include "tuning/ExperimentResults.h"
 #include "tuning/ExperimentRunner.h"
 #include "tuning/Guard.h"
+#include "tuning/RunsFile.h"
 
 namespace {
 constexpr int GreetingSeconds = 10;
@@ -28,6 +29,28 @@ bool WriteResults(const QString& path, const TExperiment& experiment,
         Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(path), reason));
         return false;
     }
+    return true;
+}
+
+// Every trial's runs, in trial order, as a runs file; nothing to do without a file.
+bool SaveRuns(const QString& path, const TRunList& runs, const std::vector<TTrialResult>& trials) {
+    if (path.isEmpty()) {
+        return true;
+    }
+    std::vector<const TRun*> saved;
+    for (const TTrialResult& trial : trials) {
+        for (const int id : trial.RunIds) {
+            if (const TRun* run = runs.Find(id)) {
+                saved.push_back(run);
+            }
+        }
+    }
+    QString reason;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(RunsFileText(saved)), reason)) {
+        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(path), reason));
+        return false;
+    }
+    Say(QStringLiteral("%1 runs saved in %2").arg(saved.size()).arg(QuotedText(path)));
     return true;
 }
 
@@ -81,7 +104,8 @@ int RunExperiment(const TRunOptions& options) {
     }
 
     TGuard guard(station.Rover, SystemLinkClock());
-    TExperimentRunner runner(station.Rover, station.Acquisition, guard, SystemLinkClock());
+    TExperimentRunner runner(station.Rover, station.Acquisition, guard, station.Runs,
+                             SystemLinkClock());
     QObject::connect(
         &runner, &TExperimentRunner::Progress,
         [&](int trial, int count, std::optional<double> secondsLeft) {
@@ -110,7 +134,8 @@ int RunExperiment(const TRunOptions& options) {
     QCoreApplication::exec();
     station.Release();
 
-    bool written = WriteResults(options.ResultsFile, experiment, runner.Results());
+    bool written = WriteResults(options.ResultsFile, experiment, runner.Results()) &&
+                   SaveRuns(options.SavedRunsFile, station.Runs, runner.Results());
     int ran = 0;
     int tripped = 0;
     for (const TTrialResult& trial : runner.Results()) {

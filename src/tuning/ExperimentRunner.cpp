@@ -1,5 +1,6 @@
 #include "tuning/ExperimentRunner.h"
 
+#include <QDateTime>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include "acquisition/Acquisition.h"
 #include "link/LinkClock.h"
 #include "rover/RoverModel.h"
+#include "tuning/Run.h"
+#include "tuning/RunList.h"
 
 namespace {
 constexpr int TickInterval = 20;          // ms
@@ -28,11 +31,12 @@ bool TTrialResult::Settled() const {
 }
 
 TExperimentRunner::TExperimentRunner(TRoverModel& rover, TAcquisition& acquisition, TGuard& guard,
-                                     TLinkClock& clock, QObject* parent)
+                                     TRunList& runs, TLinkClock& clock, QObject* parent)
     : QObject(parent),
       Rover(rover),
       Acquisition(acquisition),
       Guard(guard),
+      Runs(runs),
       Clock(clock),
       Transfer(rover, clock),
       Timer(new QTimer(this)) {
@@ -161,7 +165,8 @@ void TExperimentRunner::NextTrial() {
 }
 
 void TExperimentRunner::BeginCapture() {
-    Capture.Restart();
+    Capture.Restart(Quantity() == TGuardedQuantity::Velocity ? TMotionGraph::Velocity
+                                                             : TMotionGraph::Position);
     Guard.Watch(Quantity());
     Rover.SendResetPosition();
     Rover.SendMotors(true);
@@ -187,10 +192,16 @@ void TExperimentRunner::TakeSample(TMotionQuantity quantity, int16_t value) {
         LastReference = value;
     } else if (quantity == (velocity ? TMotionQuantity::Velocity : TMotionQuantity::Position)) {
         LastSampleAt = Clock.TickCount();
-        if (Capture.Take(LastReference, value) && int(Capture.Steps().size()) == Plan.Steps) {
+        if (!Capture.Take(LastReference, value)) {
+            return;
+        }
+        TTrialResult& trial = Trials.back();
+        TRun run = RunOfCapture(Capture.Steps().back(), Rover, QDateTime::currentMSecsSinceEpoch());
+        run.Label = "trial " + std::to_string(trial.Trial) + " " + trial.Label;
+        trial.RunIds.push_back(Runs.AddCapture(std::move(run)).Id);
+        if (int(Capture.Steps().size()) == Plan.Steps) {
             Rover.SendMotors(false);
             Guard.Disarm();
-            TTrialResult& trial = Trials.back();
             trial.Steps = Capture.Steps();
             double worst = -Worst();
             for (size_t i = 0; i < trial.Steps.size(); ++i) {
@@ -321,6 +332,12 @@ void TExperimentRunner::EndExperiment(TExperimentEnd end, std::string message) {
     Outcome.End = end;
     Outcome.Message = std::move(message);
     Outcome.Best = BestTrial();
+    if (Outcome.Best >= 0) {
+        const TTrialResult& best = Trials[size_t(Outcome.Best)];
+        for (const int id : best.RunIds) {
+            Runs.SetNote(id, std::string("best of the experiment by ") + CostName(Plan.Cost));
+        }
+    }
     const bool keepBest =
         end == TExperimentEnd::Completed && Plan.Keep == TExperimentKeep::Best && Outcome.Best >= 0;
     Outcome.Message += Outcome.Message.empty() ? "" : "; ";

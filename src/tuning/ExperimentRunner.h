@@ -4,7 +4,8 @@
 // in effect, then for each trial uploads its set with the dialogs' packets, reads all of it
 // back and compares (a mismatch fails that trial, named, and the experiment goes on), waits for
 // the rover to stand still, starts the motors in the experiment's control mode with the guard
-// watching, captures the asked reference steps and stops the motors. At the end it restores the
+// watching, captures the asked reference steps (each kept as a run) and stops the motors. At the
+// end the runs of the best trial are noted so, and it restores the
 // `keep` set and confirms it by read-back. A rover that stops answering ends the experiment
 // after the motors-off packet and what can be restored.
 //
@@ -26,6 +27,7 @@ class QTimer;
 class TAcquisition;
 class TLinkClock;
 class TRoverModel;
+class TRunList;
 
 struct TTrialResult {
     int Trial = 0;  // 1 for the first
@@ -33,6 +35,7 @@ struct TTrialResult {
     std::vector<int16_t> Values;  // of the varied coefficients, in the experiment's order
     TCoefficientValues Set{};
     std::vector<TCapturedStep> Steps;
+    std::vector<int> RunIds;     // of its steps in the run list
     std::string ReadBack;        // "ok", the first mismatch, or "no read-back"
     std::string Guard;           // empty, or what the guard did
     std::string Note;            // empty, or why the trial did not capture its steps
@@ -62,7 +65,8 @@ public:
     static constexpr uint32_t RestWait = 2000;       // ms at most to wait for the rover to stop
     static constexpr uint32_t StepWait = 5000;       // ms per step before giving the trial up
 
-    TExperimentRunner(TRoverModel& rover, TAcquisition& acquisition, TGuard& guard,
+    // Each captured step becomes a run in `runs`, labelled with its trial ("trial 3 b0=128").
+    TExperimentRunner(TRoverModel& rover, TAcquisition& acquisition, TGuard& guard, TRunList& runs,
                       TLinkClock& clock, QObject* parent = nullptr);
 
     void Start(const TExperiment& experiment);
@@ -115,6 +119,7 @@ private:
     TRoverModel& Rover;
     TAcquisition& Acquisition;
     TGuard& Guard;
+    TRunList& Runs;
     TLinkClock& Clock;
     TCoefficientTransfer Transfer;
     QTimer* Timer;

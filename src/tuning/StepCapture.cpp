@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-void TStepCapture::Restart() {
+void TStepCapture::Restart(TMotionGraph graph) {
+    Graph = graph;
     LevelReference.clear();
     LevelActual.clear();
     Capturing.reset();
@@ -17,7 +18,12 @@ bool TStepCapture::Take(double reference, double actual) {
     if (changed) {
         // A step needs a whole pre-step share of its own level.
         if (Started && !Capturing && int(LevelReference.size()) == BeforeStep) {
-            Capturing = TStepTraces{LevelReference, LevelActual, MotionSamplePeriod};
+            Capturing = TCapturedStep();
+            Capturing->Graph = Graph;
+            Capturing->ControlMode = Graph == TMotionGraph::Velocity ? 2 : 3;
+            Capturing->Reference = LevelReference;
+            Capturing->Actual = LevelActual;
+            Capturing->SamplePeriod = MotionSamplePeriod;
         }
         Started = true;
         LevelReference.clear();
@@ -37,12 +43,10 @@ bool TStepCapture::Take(double reference, double actual) {
     if (int(Capturing->Reference.size()) < Points) {
         return false;
     }
-    TStepTraces traces = std::move(*Capturing);
+    TCapturedStep step = std::move(*Capturing);
     Capturing.reset();
-    const TStepResponse figures =
-        MeasureStepResponse(traces.Reference, traces.Actual, traces.SamplePeriod);
-    const std::optional<double> itae =
-        MeasureItae(traces.Reference, traces.Actual, traces.SamplePeriod);
-    Captured.push_back({std::move(traces), figures, itae});
+    step.Figures = MeasureStepResponse(step.Reference, step.Actual, step.SamplePeriod);
+    step.Itae = MeasureItae(step.Reference, step.Actual, step.SamplePeriod);
+    Captured.push_back(std::move(step));
     return true;
 }

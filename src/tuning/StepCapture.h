@@ -8,18 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "acquisition/StepResponse.h"
+#include "acquisition/Capture.h"
 
-// Both traces of one captured step, oldest sample first.
-struct TStepTraces {
-    std::vector<double> Reference;
-    std::vector<double> Actual;
-    double SamplePeriod = 0;  // seconds
-};
-
-struct TCapturedStep {
-    TStepTraces Traces;
-    TStepResponse Figures;
+// A captured step: both traces, oldest sample first, its figures, and its ITAE.
+struct TCapturedStep : TCapture {
     std::optional<double> Itae;
 };
 
@@ -29,8 +21,9 @@ public:
     static constexpr int BeforeStep = 25;  // a tenth of it
     static constexpr double MotionSamplePeriod = 0.004;
 
-    // The motors start: captures begin afresh and the next reference change is the start.
-    void Restart();
+    // The motors start in the control mode that steps `graph`: captures begin afresh and the
+    // next reference change is the start.
+    void Restart(TMotionGraph graph);
     // One sample pair. True when it completes a capture, the newest of Steps().
     bool Take(double reference, double actual);
     const std::vector<TCapturedStep>& Steps() const { return Captured; }
@@ -38,7 +31,8 @@ public:
 private:
     std::vector<double> LevelReference;  // the last BeforeStep samples of the current level
     std::vector<double> LevelActual;
-    std::optional<TStepTraces> Capturing;
+    TMotionGraph Graph = TMotionGraph::Position;
+    std::optional<TCapturedStep> Capturing;
     std::vector<TCapturedStep> Captured;
     std::optional<double> LastReference;
     bool Started = false;

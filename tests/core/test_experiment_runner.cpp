@@ -12,6 +12,7 @@
 #include "sim/MotionModel.h"
 #include "support/StationWithSimRover.h"
 #include "tuning/ExperimentRunner.h"
+#include "tuning/RunList.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ struct Experiments : ::testing::Test {
 
     TStationWithSimRover Link;
     TGuard Guard{Link.Station.Rover, Link.Clock};
-    TExperimentRunner Runner{Link.Station.Rover, Link.Station.Acquisition, Guard, Link.Clock};
+    TExperimentRunner Runner{Link.Station.Rover, Link.Station.Acquisition, Guard, Link.Station.Runs,
+                             Link.Clock};
     std::optional<TExperimentOutcome> Outcome;
 };
 
@@ -97,6 +99,19 @@ TEST_F(Experiments, ASweepOfB0GivesOneTrialPerValueWhoseOvershootFollowsTheModel
               *trials[3].Steps[0].Figures.OvershootPercent.Value);
     EXPECT_EQ(RoverController(), TMotionModel::DefaultCoefficients);
     EXPECT_FALSE(Link.Rover.Motion().MotorsOn());
+    // Every trial's step is a run, labelled with its trial, with its figures and its b0 read
+    // back; the best trial's run says so.
+    const std::deque<TRun>& runs = Link.Station.Runs.Runs();
+    ASSERT_EQ(runs.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(runs[i].Label,
+                  "trial " + std::to_string(i + 1) + " b0=" + std::to_string(values[i]));
+        EXPECT_EQ(runs[i].ControlMode, 3);
+        EXPECT_EQ(runs[i].Coefficients[B0].Value, values[i]);
+        EXPECT_EQ(runs[i].Figures.OvershootPercent.Value,
+                  trials[i].Steps[0].Figures.OvershootPercent.Value);
+        EXPECT_EQ(runs[i].Note, int(i) == Outcome->Best ? "best of the experiment by itae" : "");
+    }
 }
 
 TEST_F(Experiments, SeveralStepsPerTrialAreCapturedAndTheWorstIsItsCost) {

@@ -16,6 +16,7 @@
 #include "station/HeadlessExperiment.h"
 #include "support/CapturedStderr.h"
 #include "support/ScriptedRover.h"
+#include "tuning/RunsFile.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ struct HeadlessExperiment : ::testing::Test {
 
 TEST_F(HeadlessExperiment, ASweepWithARunawayWritesEveryRowAndEndsWithTheRoversOwnSet) {
     Options.ExperimentFile = Write(Dir, "sweep.txt", "mode = position\nb0 = 128, -192, 256\n");
+    Options.SavedRunsFile = Dir.filePath(QStringLiteral("trials.runs"));
     TCapturedStderr said;
     EXPECT_EQ(RunHeadless(Options), ExperimentGuardTripped) << said.Text().toStdString();
     const QStringList rows = Lines(Options.ResultsFile);
@@ -80,6 +82,16 @@ TEST_F(HeadlessExperiment, ASweepWithARunawayWritesEveryRowAndEndsWithTheRoversO
     EXPECT_TRUE(said.Text().contains("keeping the previous set; restored and read back OK"))
         << said.Text().toStdString();
     EXPECT_EQ(LastB0ReadBack, 192);
+    // The runs file holds the two trials that captured their step; the runaway has none.
+    QFile runs(Options.SavedRunsFile);
+    ASSERT_TRUE(runs.open(QIODevice::ReadOnly));
+    const TRunsFileRead read = ReadRunsFile(runs.readAll().toStdString());
+    ASSERT_EQ(read.Error, "");
+    ASSERT_EQ(read.Runs.size(), 2u);
+    EXPECT_EQ(read.Runs[0].Label, "trial 1 b0=128");
+    EXPECT_EQ(read.Runs[1].Label, "trial 3 b0=256");
+    EXPECT_EQ(read.Runs[1].Coefficients[0].Value, 256);
+    EXPECT_FALSE(read.Runs[1].Reference.empty());
 }
 
 TEST_F(HeadlessExperiment, SigtermMidTrialStopsTheMotorsAndRestoresThePreviousSet) {

@@ -20,6 +20,7 @@
 #include "sim/RoverHost.h"
 #include "support/Pty.h"
 #include "support/WindowFixture.h"
+#include "tuning/RunList.h"
 
 namespace {
 
@@ -82,6 +83,12 @@ TEST_F(ExperimentInTheWindow, TrialsAreRankedByTheirCostTheBestMarkedAndTheGuard
     EXPECT_EQ(F().TuningPanel->text(),
               QStringLiteral("Experiment: keeping the previous set; restored and read back OK"));
     EXPECT_EQ(F().b0Edit->text(), QStringLiteral("192"));  // the rover's read-back
+    // The trials that captured their step are runs of the Runs window, the best one noted.
+    const std::deque<TRun>& runs = F().Station.Runs.Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].Label, "trial 1 b0=64");
+    EXPECT_EQ(runs[1].Label, "trial 3 b0=192");
+    EXPECT_EQ(runs[1].Note, "best of the experiment by settling");
     EXPECT_FALSE(F().PWMCheckBox->isChecked());
     EXPECT_TRUE(Window->Dialogs.Messages.empty());
 }

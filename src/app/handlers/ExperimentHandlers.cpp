@@ -17,7 +17,8 @@ TExperimentHandlers::TExperimentHandlers(const TFormContext& context, const TFra
     : C(context),
       Frame(frame),
       Guard(context.Station.Rover, SystemLinkClock()),
-      Runner(context.Station.Rover, context.Station.Acquisition, Guard, SystemLinkClock()),
+      Runner(context.Station.Rover, context.Station.Acquisition, Guard, context.Station.Runs,
+             SystemLinkClock()),
       FallbackReader(context.Station.Rover, SystemLinkClock()),
       Window(new TExperimentWindow(context.Window)) {
     ExperimentDialog.Title = QStringLiteral("Run Experiment");
