@@ -175,10 +175,7 @@ int UploadCoefficients(const TRunOptions& options) {
         return 1;
     }
     TUnseenCharts charts;
-    TStationOptions stationOptions;
-    stationOptions.Ports = options.Ports;
-    stationOptions.Surfaces = charts.Surfaces();
-    TGroundStation station(std::move(stationOptions));
+    TGroundStation station(charts.StationOn(options.Ports));
     // The upload's session, greeting included: what was sent and what the rover read back.
     TSessionRecording session(station.Link);
     if (!StartSessionRecording(session, options.SessionFile) || !OpenPort(station, options)) {
@@ -220,10 +217,7 @@ int UploadCoefficients(const TRunOptions& options) {
 
 int RunLive(const TRunOptions& options) {
     TUnseenCharts charts;
-    TStationOptions stationOptions;
-    stationOptions.Ports = options.Ports;
-    stationOptions.Surfaces = charts.Surfaces();
-    TGroundStation station(std::move(stationOptions));
+    TGroundStation station(charts.StationOn(options.Ports));
     station.Supervisor.SetActivePage(TStationPage::NoWindow);
 
     TSessionRecording session(station.Link);

@@ -89,10 +89,7 @@ int RunExperiment(const TRunOptions& options) {
     }
 
     TUnseenCharts charts;
-    TStationOptions stationOptions;
-    stationOptions.Ports = options.Ports;
-    stationOptions.Surfaces = charts.Surfaces();
-    TGroundStation station(std::move(stationOptions));
+    TGroundStation station(charts.StationOn(options.Ports));
     station.Supervisor.SetActivePage(TStationPage::NoWindow);
     if (!OpenPort(station, options)) {
         return ExperimentFailed;

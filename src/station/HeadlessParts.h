@@ -9,8 +9,8 @@
 
 #include "acquisition/Acquisition.h"
 #include "graph/ImageSurface.h"
+#include "station/GroundStation.h"
 
-class TGroundStation;
 struct TRunOptions;
 
 // "dorvik: " and the line, on standard error.
@@ -20,6 +20,13 @@ void Say(const QString& line);
 struct TUnseenCharts {
     TImageSurface Velocity, Position, Comms;
     TChartSurfaces Surfaces() { return {&Velocity, &Position, &Comms}; }
+    // A station on the serial ports `ports` (empty: the adapters' search) drawing on these.
+    TStationOptions StationOn(const QStringList& ports) {
+        TStationOptions options;
+        options.Ports = ports;
+        options.Surfaces = Surfaces();
+        return options;
+    }
 };
 
 // Opens the first of the ports that opens; false, having said why, when none does.

@@ -11,6 +11,7 @@
 #include "link/MemoryPort.h"
 #include "station/GroundStation.h"
 #include "support/DrivenLinkClock.h"
+#include "support/MemoryStationOptions.h"
 #include "support/RoverSignals.h"
 
 struct TStationOnMemory {
@@ -30,19 +31,6 @@ struct TStationOnMemory {
     TImageSurface Comms;
     TDrivenLinkClock Clock;
     TMemoryPort* Port = nullptr;  // owned by the station
-    TGroundStation Station{Options()};
+    TGroundStation Station{MemoryStationOptions({&Velocity, &Position, &Comms}, Clock, Port)};
     TRoverSignals Said{Station.Rover};  // and "log row" for every row logged
-
-private:
-    TStationOptions Options() {
-        TStationOptions options;
-        options.Ports = {QStringLiteral("/dev/rover")};
-        options.Surfaces = {&Velocity, &Position, &Comms};
-        options.Clock = &Clock;
-        auto port = std::make_unique<TMemoryPort>();
-        port->SetDevices(options.Ports);
-        Port = port.get();
-        options.Port = std::move(port);
-        return options;
-    }
 };

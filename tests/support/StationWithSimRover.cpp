@@ -1,20 +1,10 @@
 #include "support/StationWithSimRover.h"
 
-TStationWithSimRover::TStationWithSimRover(const TRoverSimOptions& rover)
-    : Station(Options()), Rover(rover) {
-    Station.Supervisor.SetActivePage(TStationPage::NoWindow);
-}
+#include "support/MemoryStationOptions.h"
 
-TStationOptions TStationWithSimRover::Options() {
-    TStationOptions options;
-    options.Ports = {QStringLiteral("/dev/rover")};
-    options.Surfaces = {&Velocity, &Position, &Comms};
-    options.Clock = &Clock;
-    auto port = std::make_unique<TMemoryPort>();
-    port->SetDevices(options.Ports);
-    Port = port.get();
-    options.Port = std::move(port);
-    return options;
+TStationWithSimRover::TStationWithSimRover(const TRoverSimOptions& rover)
+    : Station(MemoryStationOptions({&Velocity, &Position, &Comms}, Clock, Port)), Rover(rover) {
+    Station.Supervisor.SetActivePage(TStationPage::NoWindow);
 }
 
 void TStationWithSimRover::Step() {

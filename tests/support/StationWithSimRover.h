@@ -47,7 +47,6 @@ public:
     std::vector<TTimedPacket> Said;     // every packet the rover sent
 
 private:
-    TStationOptions Options();
     void Step();
 
     TSimTime SimNow = 0;
