@@ -4,8 +4,9 @@
 // opening the port, and waiting on the event loop.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QString>
+#include <QTimer>
 
 #include "acquisition/Acquisition.h"
 #include "graph/ImageSurface.h"
@@ -32,13 +33,16 @@ struct TUnseenCharts {
 // Opens the first of the ports that opens; false, having said why, when none does.
 bool OpenPort(TGroundStation& station, const TRunOptions& options);
 
-// Runs the event loop until `done` holds or `seconds` have passed; returns `done`.
+// Runs the event loop until `done` holds or `seconds` have passed; returns `done`. Between
+// events it sleeps: `done` can only change when an event is handled.
 template <typename Condition>
 bool RunUntil(Condition done, int seconds) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < seconds * 1000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QDeadlineTimer deadline(seconds * 1000);
+    QTimer wake;
+    wake.setSingleShot(true);
+    while (!done() && !deadline.hasExpired()) {
+        wake.start(static_cast<int>(deadline.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return done();
 }
