@@ -9,7 +9,6 @@
 #include "app/CommandLine.h"
 #include "app/dialogs/KeepNoSettings.h"
 #include "app/window/DorvikInterfaceForm.h"
-#include "recording/SessionReader.h"
 #include "sim/RoverHost.h"
 #include "station/Headless.h"
 
@@ -42,26 +41,12 @@ bool PortsToTry(const TCommandLine& commandLine, TRoverHost& rover, QStringList&
     return true;
 }
 
-// A session that cannot be read is refused before any window opens.
-bool CanReplay(const QString& path) {
-    TSessionReader reader;
-    QString error;
-    if (!path.isEmpty() && !reader.Open(path, error)) {
-        QTextStream(stderr) << "dorvik: " << error << '\n';
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral("(build " DORVIK_BUILD_VERSION ")"));
     const TCommandLine commandLine = ReadCommandLine(argc, argv);
-    if (!CanReplay(commandLine.ReplayFile)) {
-        return 1;
-    }
     TRoverHost rover;
 
     if (commandLine.Headless) {
@@ -80,7 +65,13 @@ int main(int argc, char* argv[]) {
         if (!PortsToTry(commandLine, rover, options.Ports)) {
             return 1;
         }
+        // The session is opened once, by the window, and refused before the window shows: a
+        // pipe read twice would lose what the first read took.
         TDorvikInterfaceForm form(options);
+        if (!form.ReplayError().isEmpty()) {
+            QTextStream(stderr) << "dorvik: " << form.ReplayError() << '\n';
+            return 1;
+        }
         form.show();
         CentreOnScreen(form);
         return app.exec();

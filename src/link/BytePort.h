@@ -45,6 +45,9 @@ public:
     virtual void Close() = 0;
     // Closes the device for good: an Open in progress (inside a status pump) stops at once.
     virtual void Release() = 0;
+    // True once the port's bytes have run out for good (a replay played to its end): what they
+    // showed stays on show rather than being cleared as for a lost link.
+    virtual bool HasEnded() const { return false; }
 
 signals:
     // One "Comms status: ..." text of Open. `detail` tells the whole story where there is more

@@ -17,11 +17,7 @@ bool TReplayPort::Open(const QString& name, uint32_t) {
     Close();
     const QString file = QFileInfo(SessionPath).fileName();
     if (Released || name != SessionPath || Playback.IsFinished()) {
-        emit StatusShown(QStringLiteral("Comms status: Replay ended"),
-                         QStringLiteral("The replay of %1 has ended; the %2 bytes sent meanwhile "
-                                        "went nowhere.")
-                             .arg(SessionPath)
-                             .arg(Discarded));
+        ShowEnded();
         return false;
     }
     Opened = true;
@@ -54,10 +50,26 @@ void TReplayPort::Arrive(const QByteArray& bytes) {
     emit ReadyRead();
 }
 
+// A replay stopped by a bad line says so, and where: it is not the whole recording.
+void TReplayPort::ShowEnded() {
+    const QString sent = QStringLiteral("the %1 bytes sent meanwhile went nowhere.").arg(Discarded);
+    const qint64 line = Playback.StoppedAtLine();
+    if (line > 0) {
+        emit StatusShown(QStringLiteral("Comms status: Replay stopped at line %1").arg(line),
+                         QStringLiteral("%1. The replay stopped there: nothing after it was "
+                                        "played, and %2")
+                             .arg(StopReason, sent));
+    } else {
+        emit StatusShown(QStringLiteral("Comms status: Replay ended"),
+                         QStringLiteral("The replay of %1 has ended; %2").arg(SessionPath, sent));
+    }
+}
+
 // The rover is gone once its last byte has been taken.
 void TReplayPort::End(const QString& error) {
+    StopReason = error;
     if (!error.isEmpty()) {
-        emit StatusShown(QStringLiteral("Comms status: Replay ended"), error);
+        ShowEnded();
     }
     if (Opened && BytesAvailable() == 0) {
         Close();

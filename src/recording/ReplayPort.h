@@ -28,6 +28,8 @@ public:
     bool Open(const QString& name, uint32_t baud) override;
     void Close() override;
     void Release() override;
+    // The session has been played to its end (or to a line that stopped it) and the port closed.
+    bool HasEnded() const override { return Playback.IsFinished() && !Opened; }
 
     bool IsOpen() const override { return Opened; }
     bool Read(uint8_t* byte) override;
@@ -38,6 +40,8 @@ public:
 private:
     void Arrive(const QByteArray& bytes);
     void End(const QString& error);
+    // "Replay ended", or "Replay stopped at line N" with why.
+    void ShowEnded();
 
     QString SessionPath;
     double Speed;
@@ -47,4 +51,5 @@ private:
     bool Released = false;
     TArrivingBytes Incoming;
     int64_t Discarded = 0;
+    QString StopReason;  // the reader's message for the line that stopped the play
 };

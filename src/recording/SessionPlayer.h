@@ -41,6 +41,8 @@ public:
     qint64 RxEvents() const { return RxCount; }  // rx events emitted so far
     qint64 TxEvents() const { return TxCount; }  // tx events passed over so far
     bool IsFinished() const { return Over; }
+    // The line a bad line stopped the play at; 0 while playing and after a whole recording.
+    qint64 StoppedAtLine() const { return ReadError.isEmpty() ? 0 : Reader.LineNumber(); }
 
 signals:
     // Bytes the rover sent. Paced, every rx event due at the same wake-up comes in one

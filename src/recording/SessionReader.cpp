@@ -2,8 +2,16 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -121,18 +129,63 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
 
+// Opens `path` for reading. A FIFO is opened without waiting for a writer (a plain open would
+// wait forever), then given `writerWait` to bring its first bytes.
+bool OpenForReading(QFile& file, const QString& path, std::chrono::milliseconds writerWait,
+                    QString& reason) {
+    file.setFileName(path);
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, int(writerWait.count())) <= 0) {
+            ::close(fd);
+            reason = QStringLiteral(
+                         "nothing was written to this FIFO in %1 s (no program writes "
+                         "to it)")
+                         .arg(double(writerWait.count()) / 1000);
+            return false;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                       QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            reason = file.errorString();
+            return false;
+        }
+        return true;
+    }
+#else
+    (void)writerWait;
+#endif
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TSessionReader::TSessionReader() : Chunk(ChunkSize) {}
 
-bool TSessionReader::Open(const QString& path, QString& error) {
+bool TSessionReader::Open(const QString& path, QString& error,
+                          std::chrono::milliseconds writerWait) {
     File.close();
-    File.setFileName(path);
+    Chunk.assign(ChunkSize, '\0');
     Begin = End = 0;
     AtEndOfFile = Done = false;
-    LineNumber = 0;
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = FileName() + QStringLiteral(": ") + File.errorString();
+    Line = 0;
+    QString reason;
+    if (!OpenForReading(File, path, writerWait, reason)) {
+        File.setFileName(path);
+        error = FileName() + QStringLiteral(": ") + reason;
         return false;
     }
     std::string_view header;
@@ -167,7 +220,7 @@ TSessionReader::TStep TSessionReader::Next(TSessionEvent& event, QString& error)
         if (wrong.isEmpty()) {
             return TStep::Event;
         }
-        error = FileName() + QStringLiteral(": line %1: ").arg(LineNumber) + wrong;
+        error = FileName() + QStringLiteral(": line %1: ").arg(Line) + wrong;
         Done = true;
         return TStep::Error;
     }
@@ -182,11 +235,20 @@ TSessionReader::TStep TSessionReader::NextLine(std::string_view& line, QString& 
         if (lineFeed != nullptr) {
             line = std::string_view(begin, size_t(lineFeed - begin));
             Begin += line.size() + 1;
-            ++LineNumber;
+            ++Line;
             return TStep::Event;
         }
         if (AtEndOfFile) {
             return TStep::End;
+        }
+        if (End - Begin > MaxLineLength) {
+            ++Line;
+            error = FileName() + QStringLiteral(
+                                     ": line %1: no line feed in its first %2 bytes (a session "
+                                     "line is short: is this a session?)")
+                                     .arg(Line)
+                                     .arg(MaxLineLength);
+            return TStep::Error;
         }
         // Keep the start of the unfinished line and read on after it, in a larger chunk when
         // the line fills the whole chunk.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <random>
 #include <string>
@@ -274,6 +277,55 @@ TEST_F(SessionFile, AReadLongerThanEveryBufferSurvivesTheRoundTrip) {
     ASSERT_EQ(back.Events.size(), 3u);
     EXPECT_EQ(back.Events[1].Bytes, huge);
     EXPECT_EQ(back.Events[2].Bytes, Bytes({0x09}));
+}
+
+// An endless input used to be read whole into memory: the reader stops one megabyte into a
+// line without a line feed, wherever the line is.
+TEST_F(SessionFile, ALineWithoutALineFeedInItsFirstMegabyteIsRefusedByItsNumber) {
+    const QByteArray header = "# dorvik session 1\n";
+    const QByteArray endless(TSessionReader::MaxLineLength + 1, '0');
+    const TReadCase cases[] = {
+        {"as the first line", endless, {}, "line 1: no line feed in its first 1048576 bytes"},
+        {"after a line",
+         header + "0.1 rx 10\n" + endless,
+         {"100000 rx 10"},
+         "line 3: no line feed"},
+    };
+    for (const TReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(Path(), c.Text);
+        const TReadBack back = ReadSession(Path());
+        EXPECT_EQ(Describe(back.Events), c.Events);
+        if (c.Error.isEmpty()) {
+            EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+        } else {
+            EXPECT_TRUE(back.Error.startsWith(Path() + QStringLiteral(": ") + c.Error))
+                << back.Error.toStdString();
+        }
+    }
+    QByteArray longest = header + "0.1 rx";
+    while (longest.size() + 3 <= header.size() + qsizetype(TSessionReader::MaxLineLength)) {
+        longest += " 10";
+    }
+    WriteFileBytes(Path(), longest + "\n");
+    const TReadBack back = ReadSession(Path());
+    EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+    ASSERT_EQ(back.Events.size(), 1u);
+    EXPECT_EQ(back.Events[0].Bytes.size(), (TSessionReader::MaxLineLength - 6) / 3);
+}
+
+// Opening a FIFO nothing writes to used to wait forever.
+TEST_F(SessionFile, AFifoThatNothingWritesToIsRefusedAfterTheWait) {
+    const QString fifo = Dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TSessionReader reader;
+    QString error;
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(reader.Open(fifo, error, 200ms));
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_EQ(error, fifo + QStringLiteral(": nothing was written to this FIFO in 0.2 s (no "
+                                           "program writes to it)"));
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <unistd.h>
+#include <thread>
 
 #include "files/QuotedText.h"
 #include "rover/CoefficientSet.h"
@@ -24,27 +27,75 @@ struct TRun {
     QString Err;
 };
 
-// Starts the program with `arguments` where no window system can be reached.
-void StartWithoutDisplay(QProcess& program, const QStringList& arguments) {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;  // its shadow memory needs more address space than any cap
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// Starts `program` (the program under test unless told) with `arguments` where no window
+// system can be reached, its address space capped at `memoryCap` bytes when given (not under
+// the address sanitizer).
+void StartWithoutDisplay(QProcess& process, const QStringList& arguments,
+                         const QString& program = QStringLiteral(DORVIK_PROGRAM),
+                         rlim_t memoryCap = 0) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(DORVIK_PROGRAM), arguments);
+    process.setProcessEnvironment(environment);
+    if (memoryCap > 0 && !AddressSanitizer) {
+        process.setChildProcessModifier([memoryCap] {
+            const rlimit cap{memoryCap, memoryCap};
+            ::setrlimit(RLIMIT_AS, &cap);
+        });
+    }
+    process.start(program, arguments);
 }
 
-// Runs the program with `arguments` where no window system can be reached.
-TRun RunWithoutDisplay(const QStringList& arguments) {
-    QProcess program;
-    StartWithoutDisplay(program, arguments);
-    EXPECT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+// Runs `program` as StartWithoutDisplay starts it, to its end.
+TRun RunWithoutDisplay(const QString& program, const QStringList& arguments,
+                       rlim_t memoryCap = 0) {
+    QProcess process;
+    StartWithoutDisplay(process, arguments, program, memoryCap);
+    EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end";
     TRun run;
-    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    run.Err = QString::fromLocal8Bit(program.readAllStandardError());
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
+
+TRun RunWithoutDisplay(const QStringList& arguments, rlim_t memoryCap = 0) {
+    return RunWithoutDisplay(QStringLiteral(DORVIK_PROGRAM), arguments, memoryCap);
+}
+
+// Runs the program through bash, for its process substitution: `command` names it "$0".
+TRun RunInBash(const QString& command) {
+    return RunWithoutDisplay(QStringLiteral("bash"),
+                             {QStringLiteral("-c"), command, QStringLiteral(DORVIK_PROGRAM)});
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A session of two velocity samples after the rover's greeting.
+constexpr const char* TwoSamples =
+    "# dorvik session 1\n"
+    "0.010000 tx 04 00 00 00 04\n"
+    "0.050000 rx 09 76 01 04 7a\n"
+    "0.500000 rx 10 00 e8 03 fb\n"
+    "0.501000 rx 10 01 d0 03 c2\n"
+    "0.502000 rx 10 00 e8 03 fb\n"
+    "0.503000 rx 10 01 d1 03 c3\n";
 
 struct TCase {
     QStringList Arguments;
@@ -328,6 +379,69 @@ TEST(CommandLine, ASecondProgramRecordingIntoAFileInUseIsRefusedAndLeavesItAlone
     const QByteArray kept = BytesOf(session);
     EXPECT_TRUE(kept.startsWith(header));
     EXPECT_TRUE(kept.contains(greeting)) << "what the first program recorded stays";
+}
+
+// Endless inputs used to grow memory until the program aborted (1.6 to 2.1 GB from /dev/zero,
+// 410 MB for a 200 MB file without a line feed): a session line is short, and one without a
+// line feed in its first megabyte is refused, naming it, with memory to spare under the cap.
+TEST(CommandLine, AnEndlessReplayIsRefusedWithItsLineNumberInLittleMemory) {
+    QTemporaryDir dir;
+    const QString noLineFeed = dir.filePath(QStringLiteral("no-line-feed.session"));
+    {
+        QFile file(noLineFeed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# dorvik session 1\n0.1 rx 10");
+        ASSERT_TRUE(file.resize(200 * 1024 * 1024));  // zeros from there on, none a line feed
+    }
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    const struct {
+        QString Session;
+        QString Line;
+    } cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero: line 1: no line feed")},
+        {noLineFeed, noLineFeed + QStringLiteral(": line 2: no line feed")},
+    };
+    constexpr rlim_t Cap = 256 * 1024 * 1024;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Session.toStdString());
+        const TRun run =
+            RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--replay"), c.Session,
+                               QStringLiteral("--record-csv"), csv},
+                              Cap);
+        EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(c.Line)) << run.Err.toStdString();
+    }
+}
+
+// A session from a pipe used to be read as "not a dorvik session": the file was opened twice
+// and the first open took what the second needed. A FIFO hung.
+TEST(CommandLine, ASessionFromAPipeOrAFifoConvertsAsFromItsFile) {
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("s.session"));
+    WriteFile(session, TwoSamples);
+    const QString fromFile = dir.filePath(QStringLiteral("file.csv"));
+    const TRun direct = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--replay"),
+                                           session, QStringLiteral("--record-csv"), fromFile});
+    ASSERT_EQ(direct.ExitCode, 0) << direct.Err.toStdString();
+    const QByteArray expected = Contents(fromFile);
+    ASSERT_EQ(expected.count('\n'), 3) << expected.toStdString();
+
+    const QString fromPipe = dir.filePath(QStringLiteral("pipe.csv"));
+    const TRun piped =
+        RunInBash(QStringLiteral("\"$0\" --headless --replay <(cat '%1') --record-csv '%2'")
+                      .arg(session, fromPipe));
+    EXPECT_EQ(piped.ExitCode, 0) << piped.Err.toStdString();
+    EXPECT_EQ(Contents(fromPipe), expected);
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&fifo] { WriteFile(fifo, TwoSamples); });
+    const QString fromFifo = dir.filePath(QStringLiteral("fifo.csv"));
+    const TRun fed = RunWithoutDisplay({QStringLiteral("--headless"), QStringLiteral("--replay"),
+                                        fifo, QStringLiteral("--record-csv"), fromFifo});
+    writer.join();
+    EXPECT_EQ(fed.ExitCode, 0) << fed.Err.toStdString();
+    EXPECT_EQ(Contents(fromFifo), expected);
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "app/widgets/RadioGroup.h"
 #include "sim/RoverHost.h"
+#include "support/PacketBytes.h"
 #include "support/Pty.h"
 #include "support/WindowFixture.h"
 
@@ -21,6 +25,54 @@ using namespace std::chrono_literals;
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The rover answers the greeting, reports its version and its name: the lines that bring a
+// replay's pages up.
+constexpr const char* GreetedRover =
+    "# dorvik session 1\n"
+    "0.010000 tx 04 00 00 00 04\n"
+    "0.050000 rx 09 76 01 04 7a\n"
+    "0.100000 rx 09 7a 05 00 76\n"
+    "0.300000 rx 09 76 01 04 7a\n"
+    "0.400000 rx 0a 01 00 00 0b\n";
+
+QString WriteSession(const QTemporaryDir& dir, const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("rover.session"));
+    QFile session(path);
+    EXPECT_TRUE(session.open(QIODevice::WriteOnly));
+    session.write(text);
+    return path;
+}
+
+// The rover reports synchronous packets at 0.9 s, then sends `pairs` velocity samples
+// (reference and actual) from 1 s on, one pair each 2 ms.
+QByteArray VelocityTelemetry(int pairs) {
+    QByteArray lines = "0.900000 rx " + WireOf({P(0x0a, 1, 1, 0)}).toHex(' ') + "\n";
+    for (int i = 0; i < pairs; ++i) {
+        const double at = 1.0 + 0.002 * i;
+        for (const Packet& p : {P(0x10, 0, i & 0xFF, 0), P(0x10, 1, (i + 1) & 0xFF, 0)}) {
+            lines += QByteArray::number(at, 'f', 6) + " rx " + WireOf({p}).toHex(' ') + "\n";
+        }
+    }
+    return lines;
+}
+
+// Waits until the link's search has tried the ended replay `times` more times.
+bool SearchedAgain(TFormProbe& f, int times) {
+    int tries = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(f.ComPort, &TDevicePort::StatusShown, [&tries] { ++tries; });
+    const bool searched = WaitUntil([&] { return tries >= times; }, 20s);
+    QObject::disconnect(counting);
+    return searched;
+}
+
+TFormOptions Replaying(const QString& path, double speed) {
+    TFormOptions options;
+    options.ReplayFile = path;
+    options.Speed = speed;
+    return options;
 }
 
 TFormOptions WithPort(const std::string& port) {
@@ -109,6 +161,54 @@ TEST(Replay, ASessionPlaysIntoTheWindowAndItsEndIsTheLinkLost) {
     EXPECT_EQ(f.RoverName->text(), "D   rvik: Detecting");
     EXPECT_TRUE(f.StatusPanels[1]->toolTip().contains("went nowhere"))
         << f.StatusPanels[1]->toolTip().toStdString();
+}
+
+// A replay stopped by a bad line used to say "Replay ended" as a whole file does, with the
+// line's number on standard error only.
+TEST(Replay, AReplayStoppedByABadLineSaysWhereAndWhyInTheStatusAndItsTooltip) {
+    QTemporaryDir dir;
+    const QString path = WriteSession(
+        dir, QByteArray(GreetedRover) + "0.500000 rx 0a 01 00 00 0b\n0.600000 rx 1g\n");
+    TWindowUnderTest window(Replaying(path, 2));
+    TFormProbe& f = *window;
+    ASSERT_TRUE(WaitUntil([&] { return f.VersionEdit->text() == "1.4"; }, 20s));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return f.StatusPanels[1]->text() == "Comms status: Replay stopped at line 8"; }, 20s))
+        << f.StatusPanels[1]->text().toStdString();
+    const QString tip = f.StatusPanels[1]->toolTip();
+    EXPECT_TRUE(tip.contains(path + ": line 8: bad byte \"1g\"")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("nothing after it was played")) << tip.toStdString();
+    // The link's search goes on trying the ended replay, and says the same each time.
+    ASSERT_TRUE(SearchedAgain(f, 3));
+    EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Replay stopped at line 8");
+    EXPECT_EQ(f.RoverName->text(), "D   rvik: Detecting");
+}
+
+// The end of a replay used to clear the memo as a lost link does, so the last capture of a
+// replay could not be saved.
+TEST(Replay, TheEndOfAReplayKeepsTheMemoToBeReadAndSaved) {
+    QTemporaryDir dir;
+    const QString path = WriteSession(dir, QByteArray(GreetedRover) + VelocityTelemetry(300));
+    TWindowUnderTest window(Replaying(path, 1));
+    TFormProbe& f = *window;
+    ASSERT_TRUE(WaitUntil([&] { return f.VersionEdit->text() == "1.4"; }, 20s));
+    f.TriggerRadioGroup->SetItemIndex(1);  // roll: every sample writes the memo
+    f.AcquisitionStartBtn->click();
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
+    ASSERT_GT(f.Memo->LineCount(), 100);
+    const QString shown = f.Memo->Text();
+    ASSERT_TRUE(SearchedAgain(f, 3));
+    EXPECT_EQ(f.Memo->Text(), shown);
+    EXPECT_TRUE(f.AcquireMemo->isEnabled());
+    EXPECT_TRUE(f.SaveAcquisitionBtn->isEnabled());
+    EXPECT_FALSE(f.AcquisitionStartBtn->isEnabled() && f.AcquisitionStartBtn->isVisible());
+
+    window.Dialogs.SaveAnswer = dir.filePath(QStringLiteral("capture.csv"));
+    QTest::mouseClick(f.SaveAcquisitionBtn, Qt::LeftButton);
+    const QByteArray saved = Contents(window.Dialogs.SaveAnswer);
+    EXPECT_EQ(saved.count('\n'), f.Memo->LineCount());
+    EXPECT_EQ(saved, f.Acquisition.CsvBytes());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
@@ -103,8 +105,7 @@ void TLinkLook::ShowDetecting() {
     Packets.VersionEdit->setText(QStringLiteral("---"));
     Frame.PageControl->hide();
     SetControlsEnabled(left.RoverInfoGroupBox, false);
-    SetControlsEnabled(left.AcquisitionGroupBox, false);
-    C.Station.Acquisition.Memo().Clear();
+    LoseCapture();
     StepDetectingBar();
 }
 
@@ -123,10 +124,26 @@ void TLinkLook::ShowSearching() {
                   .arg(chosen.join(QStringLiteral(", "))));
     Frame.PageControl->hide();
     SetControlsEnabled(Left.RoverInfoGroupBox, false);
-    SetControlsEnabled(Left.AcquisitionGroupBox, false);
-    C.Station.Acquisition.Memo().Clear();
+    LoseCapture();
     Frame.StatusPanels[2]->setText(QStringLiteral("Packet mode: ---"));
     StepDetectingBar();
+}
+
+// A lost link clears the acquisition memo and disables its box. A replay played to its end
+// keeps what it showed, to be read and saved, until something else starts: its memo and Save
+// stay usable, Start does not.
+void TLinkLook::LoseCapture() {
+    const TLeftColumnWidgets& left = Left;
+    SetControlsEnabled(left.AcquisitionGroupBox, false);
+    if (!C.Station.Port().HasEnded()) {
+        C.Station.Acquisition.Memo().Clear();
+        return;
+    }
+    for (QWidget* kept :
+         {static_cast<QWidget*>(left.AcquisitionGroupBox), static_cast<QWidget*>(left.AcquireMemo),
+          static_cast<QWidget*>(left.SaveAcquisitionBtn)}) {
+        kept->setEnabled(true);
+    }
 }
 
 void TLinkLook::ShowPortOpen() {

@@ -37,6 +37,7 @@ private:
     void ShowDetecting();
     void ShowSearching();
     void ShowPortOpen();
+    void LoseCapture();       // the acquisition box as a lost link leaves it
     void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     TFormContext C;

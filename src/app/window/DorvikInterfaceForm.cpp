@@ -79,8 +79,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     stationOptions.Ports = Options.Ports;
     if (!Options.ReplayFile.isEmpty()) {
         auto replay = std::make_unique<TReplayPort>(Options.ReplayFile, Options.Speed);
-        QString error;
-        replay->Load(error);  // a session that cannot be read plays nothing
+        replay->Load(ReplayLoadError);  // a session that cannot be read plays nothing
         stationOptions.Port = std::move(replay);
         stationOptions.Ports = {Options.ReplayFile};
     }

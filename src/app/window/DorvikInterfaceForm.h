@@ -50,6 +50,8 @@ public:
     // Frees the serial device; a tick in progress ends without touching it.
     void FormClose();
     bool IsClosing() const;
+    // Why the session given to replay cannot be played ("<file>: ..."); empty when it can.
+    const QString& ReplayError() const { return ReplayLoadError; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +60,7 @@ private:
     friend struct TFormProbe;
 
     TFormOptions Options;
+    QString ReplayLoadError;
     TFormWidgets Widgets;
     std::unique_ptr<TDialogs> OwnDialogs;
     TDialogs* DialogSeam = nullptr;
