@@ -7,6 +7,7 @@ TReplayPort::TReplayPort(QString path, double speed, QObject* parent)
     connect(&Playback, &TSessionPlayer::BytesArrived, this,
             [this](const QByteArray& bytes) { Arrive(bytes); });
     connect(&Playback, &TSessionPlayer::Finished, this, &TReplayPort::End);
+    connect(&Playback, &TSessionPlayer::Restarted, this, &TReplayPort::Restart);
 }
 
 bool TReplayPort::Load(QString& error) {
@@ -16,7 +17,7 @@ bool TReplayPort::Load(QString& error) {
 bool TReplayPort::Open(const QString& name, uint32_t) {
     Close();
     const QString file = QFileInfo(SessionPath).fileName();
-    if (Released || name != SessionPath || Playback.IsFinished()) {
+    if (Released || name != SessionPath || (Playback.IsFinished() && Incoming.Count() == 0)) {
         ShowEnded();
         return false;
     }
@@ -24,6 +25,9 @@ bool TReplayPort::Open(const QString& name, uint32_t) {
     if (!Started) {
         Started = true;
         Playback.Start();
+    } else if (Incoming.Count() > 0) {
+        // What a Seek delivered while the link was away.
+        QMetaObject::invokeMethod(this, &TReplayPort::ReadyRead, Qt::QueuedConnection);
     }
     const QString pace = Speed == TSessionPlayer::AsFastAsPossible
                              ? QStringLiteral("as fast as it can be read")
@@ -42,12 +46,26 @@ void TReplayPort::Release() {
     Close();
 }
 
+// Bytes that arrive while the link is lost after a Seek wait for it to open again.
 void TReplayPort::Arrive(const QByteArray& bytes) {
-    if (!Opened) {
+    if (Released) {
         return;
     }
     Incoming.Append(bytes);
-    emit ReadyRead();
+    if (Opened) {
+        emit ReadyRead();
+    }
+}
+
+// The rover's link ends and its bytes so far are forgotten: the supervisor finds it again.
+void TReplayPort::Restart() {
+    Incoming.Clear();
+    StopReason.clear();
+    Started = true;
+    if (Opened) {
+        Close();
+        emit Failed();
+    }
 }
 
 // A replay stopped by a bad line says so, and where: it is not the whole recording.

@@ -20,16 +20,22 @@ public:
     bool Load(QString& error);
     // The session file's path: the one name the port opens by.
     const QString& Path() const { return SessionPath; }
-    // The rover's bytes still to come: rx events played so far and the session's state.
+    // The rover's bytes still to come: rx events played so far and the session's state. The
+    // replay's controls steer it; a Seek is a new connection to the rover, who then sends again
+    // everything up to the time sought (the link is lost and found again, and the rover's
+    // state built afresh from the start of the session).
+    TSessionPlayer& Player() { return Playback; }
     const TSessionPlayer& Player() const { return Playback; }
 
-    // The first Open of the session's path starts the play; once the session has ended, Open
-    // fails with "Comms status: Replay ended".
+    // The first Open of the session's path starts the play; once the session has ended and
+    // its last byte has been read, Open fails with "Comms status: Replay ended".
     bool Open(const QString& name, uint32_t baud) override;
     void Close() override;
     void Release() override;
     // The session has been played to its end (or to a line that stopped it) and the port closed.
-    bool HasEnded() const override { return Playback.IsFinished() && !Opened; }
+    bool HasEnded() const override {
+        return Playback.IsFinished() && !Opened && Incoming.Count() == 0;
+    }
 
     bool IsOpen() const override { return Opened; }
     bool Read(uint8_t* byte) override;
@@ -39,6 +45,7 @@ public:
 
 private:
     void Arrive(const QByteArray& bytes);
+    void Restart();
     void End(const QString& error);
     // "Replay ended", or "Replay stopped at line N" with why.
     void ShowEnded();

@@ -5,9 +5,15 @@
 #include <limits>
 #include <utility>
 
+namespace {
+// A Seek delivers what it passes in emissions of about this many bytes.
+constexpr qsizetype SeekBatch = 64 * 1024;
+}  // namespace
+
 TSessionPlayer::TSessionPlayer(double speed, TMonotonicClock clock, QObject* parent)
     : QObject(parent),
-      Speed(speed > 0 ? speed : AsFastAsPossible),
+      Pace(speed > 0 ? speed : 1),
+      Fastest(!(speed > 0)),
       Clock(std::move(clock)),
       WakeUp(this) {
     WakeUp.setSingleShot(true);
@@ -16,64 +22,83 @@ TSessionPlayer::TSessionPlayer(double speed, TMonotonicClock clock, QObject* par
 }
 
 bool TSessionPlayer::Open(const QString& path, QString& error) {
+    Path = path;
     return Reader.Open(path, error);
 }
 
 void TSessionPlayer::Start() {
-    Origin = Clock();
+    Anchor(std::chrono::microseconds(0));
     ReadNext();
     WakeUp.start(0);
 }
 
 void TSessionPlayer::PlayDue() {
     WakeUp.stop();
-    if (Over) {
+    if (Over || Paused) {
         return;
     }
-    if (Speed > 0) {
-        PlayPaced();
-    } else {
+    if (Fastest) {
         PlayTurn();
+    } else {
+        PlayPaced();
     }
+}
+
+void TSessionPlayer::Anchor(std::chrono::microseconds time) {
+    Origin = Clock();
+    Base = time;
+    PausedAt = time;
+}
+
+std::chrono::microseconds TSessionPlayer::Position() const {
+    if (Paused || Over || Fastest) {
+        return Paused ? PausedAt : LastTime;
+    }
+    const double elapsedUs = double((Clock() - Origin).count()) / 1000.0;
+    return Base + std::chrono::microseconds(int64_t(elapsedUs * Pace));
 }
 
 void TSessionPlayer::PlayPaced() {
     const double elapsedNs = double((Clock() - Origin).count());
-    const double recordedNowUs = elapsedNs * Speed / 1000.0;
+    const double recordedNowUs = double(Base.count()) + elapsedNs * Pace / 1000.0;
     QByteArray due;
     std::chrono::microseconds lastDue{0};
     while (HasPending && double(Pending.Time.count()) <= recordedNowUs) {
-        if (Pending.Direction == TSessionDirection::Rx) {
-            due += Pending.Bytes;
-            lastDue = Pending.Time;
-            ++RxCount;
-        } else {
-            ++TxCount;
+        const std::chrono::microseconds at = Pending.Time;
+        const QByteArray bytes = Pending.Bytes;
+        if (Take()) {
+            due += bytes;
+            lastDue = at;
         }
-        ReadNext();
     }
     if (!due.isEmpty()) {
         emit BytesArrived(due, lastDue);
     }
+    WakeAtNext();
+}
+
+void TSessionPlayer::WakeAtNext() {
     if (!HasPending) {
         Finish(ReadError);
         return;
     }
+    if (Paused) {
+        return;
+    }
     // Rounded up, so that the event is due when the timer fires.
-    const double waitNs = double(Pending.Time.count()) * 1000.0 / Speed - elapsedNs;
+    const double elapsedNs = double((Clock() - Origin).count());
+    const double waitNs = double((Pending.Time - Base).count()) * 1000.0 / Pace - elapsedNs;
     const double waitMs = std::ceil(std::max(waitNs, 0.0) / 1e6);
     WakeUp.start(int(std::min(waitMs, double(std::numeric_limits<int>::max()))));
 }
 
 void TSessionPlayer::PlayTurn() {
     for (int taken = 0; HasPending && taken < EventsPerTurn; ++taken) {
-        if (Pending.Direction == TSessionDirection::Rx) {
-            ++RxCount;
-            emit BytesArrived(Pending.Bytes, Pending.Time);
-        } else {
-            ++TxCount;
+        const std::chrono::microseconds at = Pending.Time;
+        const QByteArray bytes = Pending.Bytes;
+        if (Take()) {
+            emit BytesArrived(bytes, at);
         }
-        ReadNext();
     }
     if (!HasPending) {
         Finish(ReadError);
@@ -82,11 +107,121 @@ void TSessionPlayer::PlayTurn() {
     WakeUp.start(0);
 }
 
+bool TSessionPlayer::Take() {
+    const bool rx = Pending.Direction == TSessionDirection::Rx;
+    if (rx) {
+        ++RxCount;
+        BeforeLastRx = LastRx;
+        LastRx = Pending.Time;
+    } else {
+        ++TxCount;
+    }
+    ReadNext();
+    return rx;
+}
+
 void TSessionPlayer::ReadNext() {
-    HasPending = Reader.Next(Pending, ReadError) == TSessionReader::TStep::Event;
+    do {
+        HasPending = Reader.Next(Pending, ReadError) == TSessionReader::TStep::Event;
+    } while (HasPending && Pending.Direction == TSessionDirection::Mark);
+    if (HasPending) {
+        Pending.Time = std::max(Pending.Time, LastTime);
+        LastTime = Pending.Time;
+    }
 }
 
 void TSessionPlayer::Finish(const QString& error) {
+    if (Over) {
+        return;
+    }
     Over = true;
+    WakeUp.stop();
     emit Finished(error);
+}
+
+void TSessionPlayer::Pause() {
+    if (Paused) {
+        return;
+    }
+    PausedAt = Position();
+    Paused = true;
+    WakeUp.stop();
+}
+
+void TSessionPlayer::Resume() {
+    if (!Paused) {
+        return;
+    }
+    Paused = false;
+    Anchor(PausedAt);
+    if (!Over) {
+        WakeUp.start(0);
+    }
+}
+
+void TSessionPlayer::SetSpeed(double speed) {
+    const std::chrono::microseconds now = Position();
+    Pace = std::clamp(speed, SlowestSpeed, FastestSpeed);
+    Anchor(now);
+    if (!Paused && !Over) {
+        WakeUp.start(0);
+    }
+}
+
+bool TSessionPlayer::Seek(std::chrono::microseconds time, QString& error) {
+    if (!Reader.Open(Path, error)) {
+        return false;
+    }
+    WakeUp.stop();
+    Over = false;
+    ReadError.clear();
+    RxCount = TxCount = 0;
+    LastTime = std::chrono::microseconds(0);
+    LastRx = BeforeLastRx = std::chrono::microseconds(-1);
+    emit Restarted();
+    ReadNext();
+    QByteArray due;
+    std::chrono::microseconds lastDue{0};
+    while (HasPending && Pending.Time <= time) {
+        const std::chrono::microseconds at = Pending.Time;
+        const QByteArray bytes = Pending.Bytes;
+        if (Take()) {
+            due += bytes;
+            lastDue = at;
+            if (due.size() >= SeekBatch) {
+                emit BytesArrived(std::exchange(due, {}), lastDue);
+            }
+        }
+    }
+    if (!due.isEmpty()) {
+        emit BytesArrived(due, lastDue);
+    }
+    Anchor(HasPending ? std::max(time, std::chrono::microseconds(0)) : LastTime);
+    WakeAtNext();
+    return true;
+}
+
+void TSessionPlayer::StepForward() {
+    Pause();
+    while (HasPending) {
+        const std::chrono::microseconds at = Pending.Time;
+        const QByteArray bytes = Pending.Bytes;
+        if (Take()) {
+            PausedAt = at;
+            emit BytesArrived(bytes, at);
+            break;
+        }
+    }
+    if (!HasPending) {
+        Finish(ReadError);
+    }
+}
+
+bool TSessionPlayer::StepBack(QString& error) {
+    Pause();
+    if (BeforeLastRx < std::chrono::microseconds(0)) {
+        return Seek(std::chrono::microseconds(-1), error);
+    }
+    // Every read at that time is delivered again, and the ones after it are not.
+    return Seek(BeforeLastRx, error);
 }

@@ -2,8 +2,13 @@
 
 // Plays a recorded session back: the bytes the rover sent (the rx events) come out when their
 // recorded time comes, at the recorded pace times a speed factor, or as fast as they can be
-// read. What the program sent then (the tx events) is counted, not played. Runs on the event
-// loop: a timer wakes the player when the next event is due.
+// read. What the program sent then (the tx events) is counted, not played; markers are passed
+// over. Runs on the event loop: a timer wakes the player when the next event is due.
+//
+// The play can be paused, sped up or slowed down, stepped one read at a time and moved to any
+// time. A move starts the play again from the top of the file and delivers every read up to
+// that time at once, so what the reads build is what a play from the start to there builds.
+// A time that goes back is played at once, as if it were the time before it.
 
 #include <QByteArray>
 #include <QObject>
@@ -22,6 +27,9 @@ public:
     static constexpr double AsFastAsPossible = 0;
     // Events taken per turn of the event loop when playing as fast as possible.
     static constexpr int EventsPerTurn = 256;
+    // The speeds a paced play may take.
+    static constexpr double SlowestSpeed = 0.1;
+    static constexpr double FastestSpeed = 20;
 
     // `speed`: recorded seconds played per second (2 plays twice as fast as recorded), or
     // AsFastAsPossible. `clock` paces the play; tests pass their own.
@@ -38,6 +46,27 @@ public:
     // clock may too.
     void PlayDue();
 
+    // A paused play emits nothing until resumed; its time stands still.
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return Paused; }
+    // A paced play's speed, kept within SlowestSpeed and FastestSpeed; the time played so far
+    // stays where it is.
+    void SetSpeed(double speed);
+    double Speed() const { return Pace; }
+    // The recorded time the play has reached.
+    std::chrono::microseconds Position() const;
+
+    // Moves the play to recorded time `time`: Restarted, then every rx event up to `time` at
+    // once (in order, in BytesArrived emissions of up to 64 kB), then the play goes on from
+    // there (or stays paused). Past the end, every event is delivered and the play finishes.
+    // False, with the reason, when the file cannot be read again (a pipe can be read once).
+    bool Seek(std::chrono::microseconds time, QString& error);
+    // One rx event now, the next one; the play is paused first. Nothing after the end.
+    void StepForward();
+    // Back to the rx event before the last one delivered (the play is paused first): a Seek.
+    bool StepBack(QString& error);
+
     qint64 RxEvents() const { return RxCount; }  // rx events emitted so far
     qint64 TxEvents() const { return TxCount; }  // tx events passed over so far
     bool IsFinished() const { return Over; }
@@ -49,23 +78,39 @@ signals:
     // emission, and `recordedAt` is the recorded time of the last of them; as fast as
     // possible, each rx event comes on its own with its recorded time.
     void BytesArrived(const QByteArray& bytes, std::chrono::microseconds recordedAt);
+    // A Seek starts the play again from the top: what the reads built so far is to be undone.
+    void Restarted();
     // The end of the recording was reached (`error` empty), or a line could not be read
-    // (`error` says which, and nothing after it is played). Emitted once, last.
+    // (`error` says which, and nothing after it is played). Emitted once per play, last.
     void Finished(const QString& error);
 
 private:
     void PlayPaced();
     void PlayTurn();
-    // Reads the next event into `Pending`; at the end or on an error, HasPending is false.
+    // Reads the next read or write into `Pending` (markers are passed over), its time never
+    // before the one before it; at the end or on an error, HasPending is false.
     void ReadNext();
+    // Takes the pending event: counts it, and returns whether it is a read.
+    bool Take();
     void Finish(const QString& error);
+    // The play's time is `time` at the clock's now.
+    void Anchor(std::chrono::microseconds time);
+    void WakeAtNext();
 
+    QString Path;
     TSessionReader Reader;
-    double Speed;
+    double Pace;
+    bool Fastest;
     TMonotonicClock Clock;
-    std::chrono::nanoseconds Origin{0};  // the clock's time at Start
-    TSessionEvent Pending;               // read, not yet played
+    std::chrono::nanoseconds Origin{0};     // the clock's time at which the play was at Base
+    std::chrono::microseconds Base{0};      // the play's recorded time at Origin
+    std::chrono::microseconds PausedAt{0};  // the play's time while paused
+    std::chrono::microseconds LastTime{0};  // the time of the last event read
+    std::chrono::microseconds LastRx{-1};   // the times of the last two rx events delivered
+    std::chrono::microseconds BeforeLastRx{-1};
+    TSessionEvent Pending;  // read, not yet played
     bool HasPending = false;
+    bool Paused = false;
     QString ReadError;  // why the reading stopped, empty at the end of the file
     bool Over = false;
     qint64 RxCount = 0;

@@ -125,6 +125,27 @@ QString ParseEvent(std::string_view line, TSessionEvent& event) {
     return {};
 }
 
+bool IsMarker(std::string_view line) {
+    return line.starts_with(MarkerPrefix) ||
+           line == MarkerPrefix.substr(0, MarkerPrefix.size() - 1);
+}
+
+// Reads a marker line, "# mark 12.345678 note" or "# mark 12.345678", into `event`.
+QString ParseMarker(std::string_view line, TSessionEvent& event) {
+    const std::string_view rest = line.substr(std::min(line.size(), MarkerPrefix.size()));
+    const size_t space = rest.find(' ');
+    const std::string_view time = rest.substr(0, space);
+    if (!ParseTime(time, event.Time)) {
+        return QStringLiteral("bad marker time %1 (seconds expected, as 12.345678)")
+            .arg(Quoted(time));
+    }
+    event.Direction = TSessionDirection::Mark;
+    const std::string_view note =
+        space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    event.Bytes = QByteArray(note.data(), qsizetype(note.size()));
+    return {};
+}
+
 std::string_view WithoutCarriageReturn(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
@@ -214,9 +235,15 @@ TSessionReader::TStep TSessionReader::Next(TSessionEvent& event, QString& error)
         return TStep::End;
     }
     std::string_view line;
-    const TStep step = NextLine(line, error);
+    TStep step = NextLine(line, error);
+    // Notes for people and tools are passed over; markers are read.
+    while (step == TStep::Event && line.starts_with('#') &&
+           !IsMarker(WithoutCarriageReturn(line))) {
+        step = NextLine(line, error);
+    }
     if (step == TStep::Event) {
-        const QString wrong = ParseEvent(WithoutCarriageReturn(line), event);
+        const std::string_view text = WithoutCarriageReturn(line);
+        const QString wrong = IsMarker(text) ? ParseMarker(text, event) : ParseEvent(text, event);
         if (wrong.isEmpty()) {
             return TStep::Event;
         }

@@ -28,3 +28,9 @@ void TSessionRecording::Stop() {
         Writer.reset();
     }
 }
+
+void TSessionRecording::Mark(const QString& note) {
+    if (Writer) {
+        Writer->Mark(note);
+    }
+}

@@ -24,6 +24,8 @@ public:
     // The time since the last Start, by the steady clock the lines are stamped with (also once
     // the recording stopped): the time of a line recorded now.
     std::chrono::nanoseconds Elapsed() const { return SteadyClock()() - Origin; }
+    // Marks this moment of the recording with `note` (may be empty); nothing when not recording.
+    void Mark(const QString& note);
 
 signals:
     // The file system refused a write and the recording stopped: "Recording stopped: ...".

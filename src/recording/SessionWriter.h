@@ -30,6 +30,9 @@ public:
     // Records one read (Rx) or write (Tx) of `bytes`, stamped now. Nothing when `bytes` is
     // empty or the recording is not running.
     void Record(TSessionDirection direction, QByteArrayView bytes);
+    // Records a marker stamped now, with `note` made one line (control characters become
+    // spaces) and cut to MaxMarkerNoteLength bytes.
+    void Mark(const QString& note);
     // Writes what is gathered and closes the file; a refused write stops the recording as any
     // other. The destructor closes the file too, but without a word on a refusal.
     void Close() { File.Close(); }

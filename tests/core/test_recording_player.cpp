@@ -215,4 +215,118 @@ TEST_F(SessionPlayback, OpeningAFileThatIsNoSessionFails) {
         << error.toStdString();
 }
 
+TEST_F(SessionPlayback, APausedPlayStandsStillAndASpeedChangeKeepsThePlaceReached) {
+    Play(Recording, 1);
+    Time.Now = 1h;
+    Player->Start();
+    Time.Now = 1h + 100ms;
+    Player->PlayDue();
+    Player->Pause();
+    EXPECT_EQ(Player->Position(), 100ms);
+    Emitted.clear();
+    Time.Now = 1h + 10s;  // paused: nothing is due
+    Player->PlayDue();
+    EXPECT_TRUE(Emitted.empty());
+    EXPECT_EQ(Player->Position(), 100ms);
+    Player->Resume();
+    Player->SetSpeed(4);
+    EXPECT_EQ(Player->Position(), 100ms);
+    Time.Now = 1h + 10s + 26ms;  // 104 ms of the recording at four times the pace
+    Player->PlayDue();
+    EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("e803fb1101"), 200500us}}));
+    EXPECT_EQ(Player->Position(), 204ms);
+    // The bar's range.
+    Player->SetSpeed(100);
+    EXPECT_EQ(Player->Speed(), TSessionPlayer::FastestSpeed);
+    Player->SetSpeed(0.01);
+    EXPECT_EQ(Player->Speed(), TSessionPlayer::SlowestSpeed);
+}
+
+TEST_F(SessionPlayback, StepsGoOneReadForwardAndBack) {
+    Play(Recording, 1);
+    Player->Start();
+    Player->Pause();
+    const std::vector<TEmission> forward = {{QByteArray::fromHex("0400000004"), 0us},
+                                            {QByteArray::fromHex("1000"), 100ms},
+                                            {QByteArray::fromHex("e803fb"), 200ms},
+                                            {QByteArray::fromHex("1101"), 200500us}};
+    for (const TEmission& e : forward) {
+        Emitted.clear();
+        Player->StepForward();
+        EXPECT_EQ(Emitted, std::vector<TEmission>{e});
+        EXPECT_EQ(Player->Position(), e.RecordedAt);
+    }
+    EXPECT_EQ(Player->TxEvents(), 1);
+    // Back: from the start again, every read up to the one before the last.
+    int restarts = 0;
+    QObject::connect(Player.get(), &TSessionPlayer::Restarted, [&restarts] { ++restarts; });
+    Emitted.clear();
+    QString error;
+    ASSERT_TRUE(Player->StepBack(error)) << error.toStdString();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("0400000004"
+                                                                    "1000"
+                                                                    "e803fb"),
+                                                200ms}}));
+    EXPECT_EQ(Player->Position(), 200ms);
+    EXPECT_TRUE(Player->IsPaused());
+}
+
+// What a seek delivers is what a straight play delivers up to the same time: the rx bytes in
+// order, with the recorded time of the last.
+TEST_F(SessionPlayback, ASeekDeliversFromTheTopEveryReadUpToItsTimeAndPlaysOnFromThere) {
+    const struct {
+        const char* Name;
+        microseconds To;
+        QByteArray Bytes;  // delivered by the seek
+        microseconds Position;
+        bool Ended;
+    } cases[] = {
+        {"the start", 0us, QByteArray::fromHex("0400000004"), 0us, false},
+        {"before the start", -1us, {}, 0us, false},
+        {"a read's time", 100ms, QByteArray::fromHex("04000000041000"), 100ms, false},
+        {"mid-packet", 150ms, QByteArray::fromHex("04000000041000"), 150ms, false},
+        {"the end", 1s, QByteArray::fromHex("04000000041000e803fb11012c013d"), 1s, true},
+        {"past the end", 1h, QByteArray::fromHex("04000000041000e803fb11012c013d"), 1s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Play(Recording, 1);
+        Time.Now = 0s;
+        Player->Start();
+        Time.Now = 500ms;  // a straight play got this far first
+        Player->PlayDue();
+        Emitted.clear();
+        Ended = false;
+        QString error;
+        ASSERT_TRUE(Player->Seek(c.To, error)) << error.toStdString();
+        QByteArray delivered;
+        for (const TEmission& e : Emitted) {
+            delivered += e.Bytes;
+        }
+        EXPECT_EQ(delivered, c.Bytes);
+        EXPECT_EQ(Player->Position(), c.Position);
+        EXPECT_EQ(Ended, c.Ended);
+        if (!c.Ended) {
+            // The play goes on at the recorded pace from the time sought.
+            Emitted.clear();
+            Time.Now += 1s;
+            Player->PlayDue();
+            ASSERT_FALSE(Emitted.empty());
+            EXPECT_EQ(Emitted.back().RecordedAt, 1s);
+        }
+    }
+}
+
+TEST_F(SessionPlayback, TimesThatGoBackPlayAtOnceAndMarkersAreNotPlayed) {
+    Play("0.500000 rx 01\n# mark 0.6 here\n0.200000 rx 02\n0.700000 rx 03\n",
+         TSessionPlayer::AsFastAsPossible);
+    Player->Start();
+    ASSERT_TRUE(WaitUntil([&] { return Ended; }));
+    EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("01"), 500ms},
+                                               {QByteArray::fromHex("02"), 500ms},
+                                               {QByteArray::fromHex("03"), 700ms}}));
+    EXPECT_EQ(Player->TxEvents(), 0);
+}
+
 }  // namespace

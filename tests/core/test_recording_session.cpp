@@ -76,6 +76,9 @@ TReadBack ReadSession(const QString& path) {
 }
 
 std::string Describe(const TSessionEvent& e) {
+    if (e.Direction == TSessionDirection::Mark) {
+        return std::to_string(e.Time.count()) + " mark \"" + e.Bytes.toStdString() + "\"";
+    }
     return std::to_string(e.Time.count()) + (e.Direction == Rx ? " rx " : " tx ") +
            e.Bytes.toHex(' ').toStdString();
 }
@@ -326,6 +329,78 @@ TEST_F(SessionFile, AFifoThatNothingWritesToIsRefusedAfterTheWait) {
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_EQ(error, fifo + QStringLiteral(": nothing was written to this FIFO in 0.2 s (no "
                                            "program writes to it)"));
+}
+
+TEST_F(SessionFile, MarkersAreWrittenAsOneLineOfTheirNoteAndReadBackInTheirPlace) {
+    const struct {
+        const char* Name;
+        QString Note;
+        QByteArray Line;
+    } cases[] = {
+        {"a note", QStringLiteral("step at 42"), "# mark 1.500000 step at 42"},
+        {"no note", QString(), "# mark 1.500000"},
+        {"blanks around the note go", QStringLiteral("  x  "), "# mark 1.500000 x"},
+        {"line breaks and control bytes become spaces", QStringLiteral("a\nb\r\x1b[2Jc"),
+         "# mark 1.500000 a b  [2Jc"},
+        {"UTF-8", QStringLiteral("Schritt \u00fc"), "# mark 1.500000 Schritt \xc3\xbc"},
+        {"a long note is cut between characters", QString(199, u'a') + QStringLiteral("\u00fc"),
+         "# mark 1.500000 " + QByteArray(199, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSessionWriter writer(Time.Clock());
+        Time.Now = 0s;
+        QString reason;
+        ASSERT_TRUE(writer.Open(Path(), reason));
+        writer.Record(Rx, Bytes({0x09}));
+        Time.Now = 1500ms;
+        writer.Mark(c.Note);
+        writer.Record(Rx, Bytes({0x0a}));
+        writer.Close();
+        EXPECT_EQ(FileBytes(Path()),
+                  "# dorvik session 1\n0.000000 rx 09\n" + c.Line + "\n1.500000 rx 0a\n");
+        const TReadBack back = ReadSession(Path());
+        ASSERT_EQ(back.Events.size(), 3u) << back.Error.toStdString();
+        EXPECT_EQ(back.Events[1].Direction, TSessionDirection::Mark);
+        EXPECT_EQ(back.Events[1].Time, 1500ms);
+        EXPECT_EQ(back.Events[1].Bytes, c.Line.mid(16));
+    }
+}
+
+TEST_F(SessionFile, TheReaderPassesOverNotesAndReadsMarkersWithOrWithoutTheirNote) {
+    const QByteArray header = "# dorvik session 1\n";
+    const TReadCase cases[] = {
+        {"a note for people",
+         header + "# recorded on the test bench\n0.1 rx 10\n",
+         {"100000 rx 10"},
+         {}},
+        {"a line that only starts like a marker",
+         header + "# marker 1\n0.1 rx 10\n",
+         {"100000 rx 10"},
+         {}},
+        {"a marker with a note",
+         header + "0.1 rx 10\n# mark 0.2 step\n",
+         {"100000 rx 10", "200000 mark \"step\""},
+         {}},
+        {"a marker without a note", header + "# mark 0.2\r\n", {"200000 mark \"\""}, {}},
+        {"a marker without a time", header + "# mark\n", {}, "line 2: bad marker time \"\""},
+        {"a marker with a bad time",
+         header + "# mark 1,5 x\n",
+         {},
+         "line 2: bad marker time \"1,5\""},
+    };
+    for (const TReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(Path(), c.Text);
+        const TReadBack back = ReadSession(Path());
+        EXPECT_EQ(Describe(back.Events), c.Events);
+        if (c.Error.isEmpty()) {
+            EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+        } else {
+            EXPECT_TRUE(back.Error.startsWith(Path() + QStringLiteral(": ") + c.Error))
+                << back.Error.toStdString();
+        }
+    }
 }
 
 }  // namespace
