@@ -88,6 +88,15 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("speed"),
         QStringLiteral("Play the replay this many times faster than recorded (default 1)."),
         QStringLiteral("x"));
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("With --headless --replay, the rows from this time (seconds from the "
+                       "session's start) or marker's note on."),
+        QStringLiteral("t"));
+    const QCommandLineOption toOption(
+        QStringLiteral("to"),
+        QStringLiteral("With --headless --replay, the rows up to this time or marker's note."),
+        QStringLiteral("t"));
     const QCommandLineOption headlessOption(
         QStringLiteral("headless"),
         QStringLiteral("Run without a window: find the rover, start an acquisition and record; "
@@ -127,8 +136,9 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("Save the experiment's trials, with their samples, as a runs file."),
         QStringLiteral("file"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
-                       replayOption, speedOption, headlessOption, secondsOption, uploadOption,
-                       runsOption, publishOption, experimentOption, resultsOption, saveRunsOption});
+                       replayOption, speedOption, fromOption, toOption, headlessOption,
+                       secondsOption, uploadOption, runsOption, publishOption, experimentOption,
+                       resultsOption, saveRunsOption});
     // What the operator typed is quoted (QuotedText): a control character in an argument does
     // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -224,6 +234,12 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         if (!commandLine.Headless) {
             Refuse(QStringLiteral("--seconds needs --headless."));
         }
+    }
+    commandLine.From = parser.value(fromOption);
+    commandLine.To = parser.value(toOption);
+    if ((parser.isSet(fromOption) || parser.isSet(toOption)) &&
+        (!commandLine.Headless || commandLine.ReplayFile.isEmpty())) {
+        Refuse(QStringLiteral("--from and --to need --headless and --replay."));
     }
     if (!commandLine.ReplayFile.isEmpty() &&
         (commandLine.Simulate || !commandLine.Ports.isEmpty())) {

@@ -5,8 +5,8 @@
 
 #include "station/RunOptions.h"
 
-// The run's options (--port, --record, --record-csv, --replay, --speed, --seconds,
-// --upload-coefficients, --runs), and how to run.
+// The run's options (--port, --record, --record-csv, --replay, --speed, --from, --to,
+// --seconds, --upload-coefficients, --runs), and how to run.
 struct TCommandLine : TRunOptions {
     bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
     bool Simulate = false;        // --simulate: a simulated rover on a pseudo-terminal

@@ -96,8 +96,11 @@ void TSessionPlayer::PlayTurn() {
     for (int taken = 0; HasPending && taken < EventsPerTurn; ++taken) {
         const std::chrono::microseconds at = Pending.Time;
         const QByteArray bytes = Pending.Bytes;
+        const bool marker = Pending.Direction == TSessionDirection::Mark;
         if (Take()) {
             emit BytesArrived(bytes, at);
+        } else if (marker) {
+            emit MarkerPassed(at, QString::fromUtf8(bytes));
         }
     }
     if (!HasPending) {
@@ -108,22 +111,20 @@ void TSessionPlayer::PlayTurn() {
 }
 
 bool TSessionPlayer::Take() {
-    const bool rx = Pending.Direction == TSessionDirection::Rx;
-    if (rx) {
+    const TSessionDirection direction = Pending.Direction;
+    if (direction == TSessionDirection::Rx) {
         ++RxCount;
         BeforeLastRx = LastRx;
         LastRx = Pending.Time;
-    } else {
+    } else if (direction == TSessionDirection::Tx) {
         ++TxCount;
     }
     ReadNext();
-    return rx;
+    return direction == TSessionDirection::Rx;
 }
 
 void TSessionPlayer::ReadNext() {
-    do {
-        HasPending = Reader.Next(Pending, ReadError) == TSessionReader::TStep::Event;
-    } while (HasPending && Pending.Direction == TSessionDirection::Mark);
+    HasPending = Reader.Next(Pending, ReadError) == TSessionReader::TStep::Event;
     if (HasPending) {
         Pending.Time = std::max(Pending.Time, LastTime);
         LastTime = Pending.Time;

@@ -2,8 +2,9 @@
 
 // Plays a recorded session back: the bytes the rover sent (the rx events) come out when their
 // recorded time comes, at the recorded pace times a speed factor, or as fast as they can be
-// read. What the program sent then (the tx events) is counted, not played; markers are passed
-// over. Runs on the event loop: a timer wakes the player when the next event is due.
+// read. What the program sent then (the tx events) is counted, not played; markers are told
+// only when playing as fast as possible. Runs on the event loop: a timer wakes the player when the
+// next event is due.
 //
 // The play can be paused, sped up or slowed down, stepped one read at a time and moved to any
 // time. A move starts the play again from the top of the file and delivers every read up to
@@ -78,6 +79,8 @@ signals:
     // emission, and `recordedAt` is the recorded time of the last of them; as fast as
     // possible, each rx event comes on its own with its recorded time.
     void BytesArrived(const QByteArray& bytes, std::chrono::microseconds recordedAt);
+    // A marker line, in its place among the reads, when playing as fast as possible.
+    void MarkerPassed(std::chrono::microseconds time, const QString& note);
     // A Seek starts the play again from the top: what the reads built so far is to be undone.
     void Restarted();
     // The end of the recording was reached (`error` empty), or a line could not be read
@@ -87,10 +90,10 @@ signals:
 private:
     void PlayPaced();
     void PlayTurn();
-    // Reads the next read or write into `Pending` (markers are passed over), its time never
-    // before the one before it; at the end or on an error, HasPending is false.
+    // Reads the next event into `Pending`, its time never before the one before it; at the
+    // end or on an error, HasPending is false.
     void ReadNext();
-    // Takes the pending event: counts it, and returns whether it is a read.
+    // Takes the pending event: counts it, reads the next, and returns whether it was a read.
     bool Take();
     void Finish(const QString& error);
     // The play's time is `time` at the clock's now.

@@ -13,6 +13,7 @@ bool TTelemetryRecording::Start(const QString& path, QString& reason, TTimeSourc
     const TTelemetryCsvWriter* csv = Writer.get();
     Time = time ? std::move(time) : TTimeSource([csv] { return csv->Elapsed(); });
     RowCount = 0;
+    Taking = true;
     Samples.Follow(Rover, Writer.get(), [this](TTelemetryRow& row) { Write(row); });
     connect(Writer.get(), &TTelemetryCsvWriter::Stopped, this, &TTelemetryRecording::Stopped);
     return true;
@@ -36,6 +37,9 @@ void TTelemetryRecording::Stop() {
 }
 
 void TTelemetryRecording::Write(TTelemetryRow& row) {
+    if (!Taking) {
+        return;
+    }
     row.Time = Time();
     Writer->Write(row);
     ++RowCount;

@@ -35,6 +35,9 @@ public:
     // Writes what is gathered and closes the file.
     void Stop();
     bool IsRecording() const { return Writer && Writer->IsRecording(); }
+    // While not taking, samples go on pairing but no row is written (rows outside a window of
+    // time). Taking from the start.
+    void SetTaking(bool taking) { Taking = taking; }
     // Rows written since the start.
     int64_t Rows() const { return RowCount; }
 
@@ -50,4 +53,5 @@ private:
     TTimeSource Time;
     TTelemetrySamples Samples;
     int64_t RowCount = 0;
+    bool Taking = true;
 };

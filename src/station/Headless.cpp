@@ -13,7 +13,6 @@
 
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
-#include "link/MemoryPort.h"
 #include "recording/SessionPlayer.h"
 #include "recording/SessionRecording.h"
 #include "recording/TelemetryPublisher.h"
@@ -22,8 +21,8 @@
 #include "station/GroundStation.h"
 #include "station/HeadlessExperiment.h"
 #include "station/HeadlessParts.h"
+#include "station/SessionConversion.h"
 #include "station/StopSignals.h"
-#include "tuning/RunsCsv.h"
 
 namespace {
 
@@ -34,117 +33,40 @@ const char* LinkState(const TLinkSupervisor& supervisor) {
     return supervisor.RoverDetected() ? "connected" : "greeting";
 }
 
-// The figures' table of a replayed session, a row for each run as it is made (a long session
-// makes more runs than the run list keeps).
-class TRunFiguresTable : public QObject {
-public:
-    explicit TRunFiguresTable(const TRunList& list) : Text(RunFiguresCsvHeader()) {
-        QObject::connect(&list, &TRunList::Changed, this, [this, &list] {
-            if (!list.Runs().empty() && list.Runs().back().Id != LastId) {
-                LastId = list.Runs().back().Id;
-                Text += RunFiguresCsvRow(list.Runs().back());
-                ++Rows;
-            }
-        });
-    }
-
-    bool Write(const QString& path) const {
-        QString reason;
-        if (!WriteWholeFile(path, QByteArray::fromStdString(Text), reason)) {
-            Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(path), reason));
-            return false;
-        }
-        Say(Rows == 0 ? QStringLiteral("no reference step in the session's motion telemetry; "
-                                       "%1 holds the header only")
-                            .arg(QuotedText(path))
-                      : QStringLiteral("%1 steps from the session in %2")
-                            .arg(Rows)
-                            .arg(QuotedText(path)));
-        return true;
-    }
-
-private:
-    std::string Text;
-    int LastId = 0;
-    int Rows = 0;
-};
-
-// Reads a session as fast as it can and records its telemetry with the recorded times, and
-// the figures of its steps.
+// Reads a session as fast as it can and records its telemetry with the recorded times, all of
+// it or the window of time asked for, and the figures of its steps.
 int ConvertSession(const TRunOptions& options) {
     if (options.TelemetryFile.isEmpty() && options.RunsFile.isEmpty()) {
         Say(QStringLiteral("--replay without a window needs --record-csv FILE or --runs FILE"));
         return 1;
     }
-    std::chrono::microseconds recordedAt{0};
-    TUnseenCharts charts;
-    TStationOptions stationOptions;
-    stationOptions.Surfaces = charts.Surfaces();
-    auto port = std::make_unique<TMemoryPort>();
-    TMemoryPort& feed = *port;
-    stationOptions.Port = std::move(port);
-    stationOptions.RunClock = [&recordedAt] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(recordedAt).count();
-    };
-    TGroundStation station(std::move(stationOptions));
-    // Every motion sample of the session is drawn, as while an acquisition runs, on the
-    // window's start scales (128 and 2048 a division), which start the trigger's envelope:
-    // the replay captures the steps the window captures.
-    station.Acquisition.SetTrigger(TAcquisition::TriggerAuto);
-    for (const auto& [graph, scale] : {std::pair{&station.Acquisition.VelocityGraph(), 128},
-                                       std::pair{&station.Acquisition.PositionGraph(), 2048}}) {
-        graph->SetTrace1Scale(scale);
-        graph->SetTrace2Scale(scale);
-    }
-    station.Rover.SetSynchronousMode(!options.RunsFile.isEmpty());
-    const TRunFiguresTable figures(station.Runs);
-
     TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
     QString error;
     if (!player.Open(options.ReplayFile, error)) {
         Say(error);
         return 1;
     }
-    TTelemetryRecording telemetry(station.Rover);
-    if (!options.TelemetryFile.isEmpty() &&
-        !telemetry.Start(options.TelemetryFile, error, [&recordedAt] { return recordedAt; })) {
-        Say(QStringLiteral("cannot write %1: %2").arg(QuotedText(options.TelemetryFile), error));
-        return 1;
+    const TReplayWindow window{ReadReplayBound(options.From), ReadReplayBound(options.To)};
+    const TConversionResult result =
+        ConvertSession(player, {options.TelemetryFile, options.RunsFile}, window);
+    if (!result.Error.isEmpty()) {
+        Say(result.Error);
     }
-    QObject::connect(&telemetry, &TTelemetryRecording::Stopped, [](const QString& message) {
-        Say(message);
-        QCoreApplication::exit(1);
-    });
-    QObject::connect(&player, &TSessionPlayer::BytesArrived,
-                     [&](const QByteArray& bytes, std::chrono::microseconds at) {
-                         recordedAt = at;
-                         feed.Feed(bytes);
-                         for (TLinkStatus status;
-                              (status = station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
-                             station.DispatchPacket(status, station.Link.Current(),
-                                                    TStationPage::NoWindow);
-                         }
-                     });
-    int code = 0;
-    QObject::connect(&player, &TSessionPlayer::Finished, [&code](const QString& message) {
-        if (!message.isEmpty()) {
-            Say(message);
-            code = 1;
-        }
-        QCoreApplication::exit(code);
-    });
-    player.Start();
-    code = QCoreApplication::exec() != 0 ? 1 : code;
     if (!options.TelemetryFile.isEmpty()) {
-        telemetry.Stop();
         Say(QStringLiteral("%1 telemetry rows from %2 in %3")
-                .arg(telemetry.Rows())
+                .arg(result.Rows)
                 .arg(QuotedText(options.ReplayFile), QuotedText(options.TelemetryFile)));
     }
-    if (!options.RunsFile.isEmpty() && !figures.Write(options.RunsFile)) {
-        code = 1;
+    if (result.RunsWritten) {
+        Say(result.Steps == 0
+                ? QStringLiteral("no reference step in the session's motion telemetry; "
+                                 "%1 holds the header only")
+                      .arg(QuotedText(options.RunsFile))
+                : QStringLiteral("%1 steps from the session in %2")
+                      .arg(result.Steps)
+                      .arg(QuotedText(options.RunsFile)));
     }
-    return code;
+    return result.Error.isEmpty() ? 0 : 1;
 }
 
 // Records the session into `path` when one is named, saying so if the recording stops; false,

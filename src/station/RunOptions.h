@@ -12,6 +12,9 @@ struct TRunOptions {
     QString TelemetryFile;    // record the telemetry as CSV here; empty: none
     QString ReplayFile;       // a recorded session in place of the rover
     double Speed = 1;         // the replay's pace, in recorded seconds per second
+    QString From;             // without a window: convert the replay's rows from this time
+                              // (seconds) or marker's note on
+    QString To;               // ... up to this time or marker; empty: its start, its end
     double Seconds = 0;       // without a window: stop after this long; 0: on a signal only
     QString CoefficientFile;  // without a window: upload this coefficient set, check it, end
     QString RunsFile;         // without a window, with ReplayFile: the figures of every step (CSV)

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "recording/SessionPlayer.h"
@@ -318,14 +319,21 @@ TEST_F(SessionPlayback, ASeekDeliversFromTheTopEveryReadUpToItsTimeAndPlaysOnFro
     }
 }
 
-TEST_F(SessionPlayback, TimesThatGoBackPlayAtOnceAndMarkersAreNotPlayed) {
+TEST_F(SessionPlayback, TimesThatGoBackPlayAtOnceAndMarkersAreToldInTheirPlace) {
     Play("0.500000 rx 01\n# mark 0.6 here\n0.200000 rx 02\n0.700000 rx 03\n",
          TSessionPlayer::AsFastAsPossible);
+    std::vector<std::string> markers;
+    QObject::connect(Player.get(), &TSessionPlayer::MarkerPassed,
+                     [&](microseconds at, const QString& note) {
+                         markers.push_back(std::to_string(at.count()) + " " + note.toStdString() +
+                                           " after " + std::to_string(Emitted.size()));
+                     });
     Player->Start();
     ASSERT_TRUE(WaitUntil([&] { return Ended; }));
     EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("01"), 500ms},
-                                               {QByteArray::fromHex("02"), 500ms},
+                                               {QByteArray::fromHex("02"), 600ms},
                                                {QByteArray::fromHex("03"), 700ms}}));
+    EXPECT_EQ(markers, std::vector<std::string>{"600000 here after 1"});
     EXPECT_EQ(Player->TxEvents(), 0);
 }
 

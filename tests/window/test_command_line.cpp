@@ -138,6 +138,11 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoDisplay) {
          1,
          "",
          "dorvik: --publish \"tcp://127.0.0.1:9870\": unknown scheme \"tcp\", use udp://HOST:PORT"},
+        {{QStringLiteral("--replay"), QStringLiteral("s"), QStringLiteral("--from"),
+          QStringLiteral("1")},
+         1,
+         "",
+         "dorvik: --from and --to need --headless and --replay."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());

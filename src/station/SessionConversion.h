@@ -1,0 +1,51 @@
+#pragma once
+
+// A recorded session converted into telemetry CSV and the figures of its steps: its reads
+// played as fast as they can be read into a station without a window, each row stamped with
+// the time its bytes were recorded, and only the rows of a window of that time kept. The
+// conversion without a window and the window's export of what its charts show both make their
+// CSV here.
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+class TSessionPlayer;
+
+// One end of a window of recorded time: a time since the session's start, or the marker with
+// that note; neither: the session's own start or end.
+struct TReplayBound {
+    std::optional<std::chrono::microseconds> Time;
+    QString Marker;
+    bool IsSet() const { return Time.has_value() || !Marker.isEmpty(); }
+};
+
+// "12.5" (seconds, not negative) is a time; any other text a marker's note.
+TReplayBound ReadReplayBound(const QString& text);
+
+struct TReplayWindow {
+    TReplayBound From;  // rows from here on (a marker: from the moment it was set)
+    TReplayBound To;    // rows up to here, inclusive
+};
+
+// The files a conversion writes; an empty name: that file is not written.
+struct TConversionFiles {
+    QString TelemetryCsv;  // the telemetry rows (TelemetryCsv.h)
+    QString RunsCsv;       // the figures of every step the window would capture (RunsCsv.h)
+};
+
+struct TConversionResult {
+    QString Error;  // empty when every row of the window was written
+    int64_t Rows = 0;
+    int64_t Steps = 0;  // rows of the runs file
+    bool RunsWritten = false;
+};
+
+// Plays `player` (opened, as fast as possible, not started) to the end of `window` and writes
+// `files`: the telemetry rows within the window, and the figures of the steps. Returns at once,
+// without an event loop. A bad line ends the rows there with its message; so does a marker of
+// the window that the session does not hold. The runs file is written whatever the session
+// held, a header at least; a failure to write it is the error when there is no other.
+TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles& files,
+                                 const TReplayWindow& window);

@@ -1,0 +1,113 @@
+// A session converted into telemetry CSV within a window of its recorded time: the rows are
+// exactly the rows of that window in the whole conversion.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "recording/SessionPlayer.h"
+#include "station/SessionConversion.h"
+#include "support/FileBytes.h"
+#include "support/PacketBytes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A line of the session for `packet` read at `seconds`.
+QByteArray ReadLine(double seconds, const Packet& packet) {
+    return QByteArray::number(seconds, 'f', 6) + " rx " + WireOf({packet}).toHex(' ') + "\n";
+}
+
+// Velocity samples every 10 ms for 3 s, a reference and its actual value read apart (the
+// reference 1 ms before), markers "up" at 1.000 s and "down" at 2.000 s.
+QByteArray ThreeSeconds() {
+    QByteArray text = "# dorvik session 1\n0.000000 tx 04 00 00 00 04\n";
+    for (int i = 0; i < 300; ++i) {
+        const double at = 0.01 * i;
+        if (i == 100) {
+            text += "# mark 0.999500 up\n";
+        }
+        if (i == 200) {
+            text += "# mark 1.999500 down\n";
+        }
+        text += ReadLine(at, P(0x10, 0, i & 0xFF, 0));
+        text += ReadLine(at + 0.001, P(0x10, 1, 0, i & 0x7F));
+    }
+    return text;
+}
+
+std::vector<std::string> Rows(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<std::string> rows;
+    for (const QByteArray& row : file.readAll().split('\n')) {
+        if (!row.isEmpty()) {
+            rows.push_back(row.toStdString());
+        }
+    }
+    return rows;
+}
+
+struct SessionConversion : ::testing::Test {
+    SessionConversion() { WriteFileBytes(Session(), ThreeSeconds()); }
+    QString Session() const { return Dir.filePath(QStringLiteral("s.session")); }
+
+    TConversionResult Convert(const QString& from, const QString& to, const QString& csv) {
+        TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
+        QString error;
+        EXPECT_TRUE(player.Open(Session(), error)) << error.toStdString();
+        return ConvertSession(player, {Dir.filePath(csv), {}},
+                              {ReadReplayBound(from), ReadReplayBound(to)});
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(SessionConversion, AWindowOfTimeOrMarkersKeepsExactlyItsRowsOfTheWholeConversion) {
+    const TConversionResult whole = Convert({}, {}, QStringLiteral("whole.csv"));
+    ASSERT_TRUE(whole.Error.isEmpty()) << whole.Error.toStdString();
+    ASSERT_EQ(whole.Rows, 300);
+    const std::vector<std::string> all = Rows(Dir.filePath(QStringLiteral("whole.csv")));
+    const struct {
+        const char* From;
+        const char* To;
+        double FirstTime, LastTime;  // of the rows expected
+    } cases[] = {
+        {"1", "2", 1.001, 1.991},          // a row is at its actual value's time
+        {"1.001", "1.001", 1.001, 1.001},  // both ends are in
+        {"0", "0.5", 0.001, 0.491},       {"2.5", "", 2.501, 2.991},  {"", "0.0105", 0.001, 0.001},
+        {"up", "down", 1.001, 1.991},     {"down", "", 2.001, 2.991}, {"up", "1.5", 1.001, 1.491},
+        {"2.9995", "1000", 0, -1},  // nothing after the last row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.From << " to " << c.To);
+        const TConversionResult part = Convert(
+            QString::fromLatin1(c.From), QString::fromLatin1(c.To), QStringLiteral("part.csv"));
+        EXPECT_TRUE(part.Error.isEmpty()) << part.Error.toStdString();
+        std::vector<std::string> expected{all[0]};
+        for (size_t i = 1; i < all.size(); ++i) {
+            const std::string& row = all[i];
+            const double time = std::stod(row.substr(0, row.find(',')));
+            if (time >= c.FirstTime - 1e-9 && time <= c.LastTime + 1e-9) {
+                expected.push_back(row);
+            }
+        }
+        EXPECT_EQ(Rows(Dir.filePath(QStringLiteral("part.csv"))), expected);
+        EXPECT_EQ(part.Rows, int64_t(expected.size()) - 1);
+    }
+}
+
+TEST_F(SessionConversion, AMarkerTheSessionLacksIsAnError) {
+    EXPECT_EQ(Convert(QStringLiteral("sideways"), {}, QStringLiteral("a.csv")).Error,
+              "the session holds no marker \"sideways\"");
+    const TConversionResult toMissing =
+        Convert(QStringLiteral("down"), QStringLiteral("up"), QStringLiteral("b.csv"));
+    EXPECT_EQ(toMissing.Error, "the session holds no marker \"up\" after the window's start");
+    EXPECT_EQ(toMissing.Rows, 100);  // down to the end
+}
+
+}  // namespace
