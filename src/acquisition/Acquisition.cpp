@@ -50,6 +50,12 @@ void TAcquisition::Stop() {
     Rover.SendPacketMode(false);
 }
 
+void TAcquisition::ClearCharts() {
+    Velocity->ClearSamples(VelocityGrid);
+    Position->ClearSamples(PositionGrid);
+    Comms->ClearSamples(CommsGrid);
+}
+
 void TAcquisition::TakeMotionSample(TMotionQuantity quantity, int16_t value) {
     if (!Rover.SynchronousMode()) {
         return;

@@ -42,6 +42,8 @@ public:
     void Start();
     // Back to asynchronous packet mode.
     void Stop();
+    // The three charts as new, on their grids: a replay moved in time draws from the start.
+    void ClearCharts();
 
     // Draws one motion sample, while the rover streams: a reference sample waits in the ring
     // for its actual value, which advances the ring and draws.

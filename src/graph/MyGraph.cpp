@@ -176,6 +176,18 @@ void TMyGraph::DrawFrame(int start, bool grid) {
     TriggerState = Armed;
 }
 
+void TMyGraph::ClearSamples(bool grid) {
+    std::fill(std::begin(Trace1Samples), std::end(Trace1Samples), 0.0);
+    std::fill(std::begin(Trace2Samples), std::end(Trace2Samples), 0.0);
+    std::fill(std::begin(Trace1Points), std::end(Trace1Points), QPoint());
+    std::fill(std::begin(Trace2Points), std::end(Trace2Points), QPoint());
+    WriteIndex = PreviousIndex = TriggerIndex = 0;
+    TriggerState = Armed;
+    TriggerLevel = 0;
+    Trace1Low = Trace1High = Trace2Low = Trace2High = 0;
+    DrawGrid(grid);
+}
+
 void TMyGraph::ArmTrigger() {
     TriggerState = Armed;
 }

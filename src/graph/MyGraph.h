@@ -39,6 +39,9 @@ public:
     void RollFrame(bool grid);
     void DrawFrame(int start, bool grid);
     void ArmTrigger();
+    // Back to the samples, trace points and trigger of a new graph, and a bare grid: a replay
+    // moved in time draws again from the start of its session.
+    void ClearSamples(bool grid);
 
     // Rasterises the last draw onto the image if it is not there yet, and returns the part of
     // the image that changed (none when it was there). The image's view calls it (through

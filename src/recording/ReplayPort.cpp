@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 
-TReplayPort::TReplayPort(QString path, double speed, QObject* parent)
-    : TDevicePort(parent), SessionPath(std::move(path)), Speed(speed), Playback(speed) {
+TReplayPort::TReplayPort(QString path, double speed, TMonotonicClock clock, QObject* parent)
+    : TDevicePort(parent),
+      SessionPath(std::move(path)),
+      Speed(speed),
+      Playback(speed, std::move(clock)) {
     connect(&Playback, &TSessionPlayer::BytesArrived, this,
             [this](const QByteArray& bytes) { Arrive(bytes); });
     connect(&Playback, &TSessionPlayer::Finished, this, &TReplayPort::End);

@@ -13,8 +13,10 @@
 class TReplayPort : public TDevicePort {
     Q_OBJECT
 public:
-    // Plays `path` at `speed` recorded seconds per second.
-    TReplayPort(QString path, double speed, QObject* parent = nullptr);
+    // Plays `path` at `speed` recorded seconds per second, paced by `clock` (tests pass their
+    // own).
+    TReplayPort(QString path, double speed, TMonotonicClock clock = SteadyClock(),
+                QObject* parent = nullptr);
 
     // Reads the session's first line; false with the reason in `error`.
     bool Load(QString& error);

@@ -98,15 +98,16 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
         result.Error = message;
         done = true;
     });
-    QObject::connect(&player, &TSessionPlayer::MarkerPassed,
-                     [&](std::chrono::microseconds, const QString& note) {
-                         if (!fromSeen && note == window.From.Marker) {
-                             fromSeen = inside = true;
-                             telemetry.SetTaking(true);
-                         } else if (fromSeen && note == window.To.Marker) {
-                             toSeen = done = true;
-                         }
-                     });
+    QObject::connect(
+        &player, &TSessionPlayer::MarkerPassed,
+        [&](std::chrono::microseconds, const QString& note) {
+            if (!fromSeen && !window.From.Marker.isEmpty() && note == window.From.Marker) {
+                fromSeen = inside = true;
+                telemetry.SetTaking(true);
+            } else if (fromSeen && !window.To.Marker.isEmpty() && note == window.To.Marker) {
+                toSeen = done = true;
+            }
+        });
     QObject::connect(&player, &TSessionPlayer::BytesArrived,
                      [&](const QByteArray& bytes, std::chrono::microseconds at) {
                          if (done) {

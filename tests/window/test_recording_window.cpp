@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,6 +117,38 @@ TEST(RecordingMenu, RecordsTheSessionAndTheTelemetryUntilStopped) {
     EXPECT_TRUE(telemetry.startsWith("time_s,ref_velocity,velocity,"));
     EXPECT_GT(telemetry.count('\n'), 20);
     EXPECT_TRUE(window.Dialogs.Messages.empty());
+}
+
+TEST(RecordingMenu, FileMarkWritesAMarkerWithItsNoteIntoTheSessionWhileItRecords) {
+    QTemporaryDir dir;
+    TWindowUnderTest window;
+    TFormProbe& f = *window;
+    EXPECT_FALSE(f.FileMark->isEnabled());
+    EXPECT_EQ(f.FileMark->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    window.Dialogs.SaveAnswer = dir.filePath(QStringLiteral("run.session"));
+    f.FileRecordSession->trigger();
+    ASSERT_TRUE(f.FileMark->isEnabled());
+    window.Dialogs.TextAnswer = QStringLiteral("step at 42\nnext");
+    f.FileMark->trigger();
+    window.Dialogs.TextAnswer = QString();
+    f.FileMark->trigger();
+    window.Dialogs.TextAnswer.reset();  // cancelled: no marker
+    f.FileMark->trigger();
+    ASSERT_EQ(window.Dialogs.Asked.size(), 3u);
+    EXPECT_EQ(window.Dialogs.Asked[0].Title, "Mark");
+    f.FileStopRecording->trigger();
+    EXPECT_FALSE(f.FileMark->isEnabled());
+    const QList<QByteArray> lines =
+        Contents(dir.filePath(QStringLiteral("run.session"))).split('\n');
+    QList<QByteArray> markers;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("# mark ")) {
+            const QByteArray rest = line.mid(7);  // the time, then the note if any
+            const qsizetype space = rest.indexOf(' ');
+            markers << (space < 0 ? QByteArray() : rest.mid(space + 1));
+        }
+    }
+    EXPECT_EQ(markers, (QList<QByteArray>{"step at 42 next", ""}));
 }
 
 TEST(RecordingMenu, AFileThatCannotBeWrittenIsReportedAndNothingRecords) {

@@ -18,6 +18,7 @@ TRecordingHandlers::TRecordingHandlers(const TFormContext& context, const TFrame
     using H = TRecordingHandlers;
     connect(w.FileRecordSession, &QAction::triggered, this, &H::FileRecordSessionClick);
     connect(w.FileStopRecording, &QAction::triggered, this, &H::FileStopRecordingClick);
+    connect(w.FileMark, &QAction::triggered, this, &H::FileMarkClick);
     connect(w.FileRecordTelemetry, &QAction::triggered, this, &H::FileRecordTelemetryClick);
     connect(w.FileStopTelemetry, &QAction::triggered, this, &H::FileStopTelemetryClick);
     connect(&Session, &TSessionRecording::Stopped, this, &H::ShowError);
@@ -45,6 +46,16 @@ void TRecordingHandlers::FileRecordSessionClick() {
 void TRecordingHandlers::FileStopRecordingClick() {
     Session.Stop();
     ShowState();
+}
+
+// The marker is the moment the note is given (Ctrl+M, Enter marks at once without one).
+void TRecordingHandlers::FileMarkClick() {
+    QString note;
+    if (Session.IsRecording() &&
+        C.Dialogs.AskText(C.Window, QStringLiteral("Mark"),
+                          QStringLiteral("Note for this moment (may be empty):"), note)) {
+        Session.Mark(note);
+    }
 }
 
 void TRecordingHandlers::FileRecordTelemetryClick() {
@@ -85,5 +96,6 @@ void TRecordingHandlers::ShowError(const QString& text) {
 
 void TRecordingHandlers::ShowState() {
     Frame.FileStopRecording->setEnabled(Session.IsRecording());
+    Frame.FileMark->setEnabled(Session.IsRecording());
     Frame.FileStopTelemetry->setEnabled(Telemetry.IsRecording());
 }

@@ -24,6 +24,8 @@ public:
 
     void FileRecordSessionClick();
     void FileStopRecordingClick();
+    // Marks this moment of the session being recorded, with a note the operator may type.
+    void FileMarkClick();
     void FileRecordTelemetryClick();
     void FileStopTelemetryClick();
 

@@ -21,6 +21,7 @@
 #include "app/handlers/PublishingHandlers.h"
 #include "app/handlers/ReceiverHandlers.h"
 #include "app/handlers/RecordingHandlers.h"
+#include "app/handlers/ReplayBar.h"
 #include "app/handlers/RoverSetupHandlers.h"
 #include "app/handlers/RunsHandlers.h"
 #include "app/handlers/StepFiguresView.h"
@@ -78,7 +79,10 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     TStationOptions stationOptions;
     stationOptions.Ports = Options.Ports;
     if (!Options.ReplayFile.isEmpty()) {
-        auto replay = std::make_unique<TReplayPort>(Options.ReplayFile, Options.Speed);
+        auto replay = std::make_unique<TReplayPort>(
+            Options.ReplayFile, Options.Speed,
+            Options.ReplayClock ? Options.ReplayClock : SteadyClock());
+        ReplayDevice = replay.get();
         replay->Load(ReplayLoadError);  // a session that cannot be read plays nothing
         stationOptions.Port = std::move(replay);
         stationOptions.Ports = {Options.ReplayFile};
@@ -109,6 +113,9 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
         std::make_unique<TRunsHandlers>(Widgets.Frame.TuningRuns, Station->Runs, *DialogSeam, this);
     PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
     Experiments = std::make_unique<TExperimentHandlers>(context, Widgets.Frame);
+    if (ReplayDevice != nullptr && ReplayLoadError.isEmpty()) {
+        ReplayBar = std::make_unique<TReplayBar>(context, Widgets.Frame, *this, *ReplayDevice);
+    }
     connect(Widgets.Frame.FileExit, &QAction::triggered, this,
             &TDorvikInterfaceForm::FileExitClick);
     connect(Widgets.Frame.HelpAbout, &QAction::triggered, this,

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/window/FormWidgets.h"
+#include "recording/MonotonicClock.h"
 #include "station/RunOptions.h"
 
 class QDialog;
@@ -27,6 +28,8 @@ class TPortMenu;
 class TReceiverHandlers;
 class TPublishingHandlers;
 class TRecordingHandlers;
+class TReplayBar;
+class TReplayPort;
 class TRoverSetupHandlers;
 class TStepFiguresView;
 class TRunsHandlers;
@@ -37,6 +40,7 @@ struct TFormProbe;
 struct TFormOptions : TRunOptions {
     bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
     TDialogs* Dialogs = nullptr;  // modal boxes and the save dialog; null: the real ones
+    TMonotonicClock ReplayClock;  // paces the replay; empty: the system's
 };
 
 class TDorvikInterfaceForm : public QMainWindow {
@@ -84,4 +88,6 @@ private:
     std::unique_ptr<TRunsHandlers> Runs;
     std::unique_ptr<TPortMenu> PortMenu;
     std::unique_ptr<TExperimentHandlers> Experiments;
+    TReplayPort* ReplayDevice = nullptr;    // the station's port while a session replays
+    std::unique_ptr<TReplayBar> ReplayBar;  // only while a session replays
 };

@@ -59,6 +59,7 @@ void TFrameWidgets::Build(QMainWindow* window) {
     } items[] = {
         {&FileRecordSession, "Record &Session...", "FileRecordSession", false},
         {&FileStopRecording, "Stop &Recording", "FileStopRecording", false},
+        {&FileMark, "&Mark...", "FileMark", false},
         {&FileRecordTelemetry, "Record &Telemetry...", "FileRecordTelemetry", false},
         {&FileStopTelemetry, "Stop Recording Te&lemetry", "FileStopTelemetry", false},
         {&FilePublishTelemetry, "&Publish Telemetry...", "FilePublishTelemetry", false},
@@ -75,6 +76,7 @@ void TFrameWidgets::Build(QMainWindow* window) {
             MenuFile->addSeparator();
         }
     }
+    FileMark->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     MenuFile->addSeparator();
     FileExit = MenuFile->addAction(QStringLiteral("E&xit"));
     FileExit->setObjectName(QStringLiteral("FileExit"));

@@ -29,6 +29,7 @@ struct TFrameWidgets {
     QMenu* MenuFile = nullptr;
     QAction* FileRecordSession = nullptr;
     QAction* FileStopRecording = nullptr;
+    QAction* FileMark = nullptr;  // a marker in the session being recorded
     QAction* FileRecordTelemetry = nullptr;
     QAction* FileStopTelemetry = nullptr;
     QAction* FilePublishTelemetry = nullptr;

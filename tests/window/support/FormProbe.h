@@ -16,6 +16,7 @@
 #include "app/handlers/PacketBoxes.h"
 #include "app/handlers/PacketLogView.h"
 #include "app/handlers/ReceiverHandlers.h"
+#include "app/handlers/ReplayBar.h"
 #include "app/handlers/RoverSetupHandlers.h"
 #include "app/window/DorvikInterfaceForm.h"
 #include "station/GroundStation.h"
@@ -54,6 +55,7 @@ struct TFormProbe : TFrameWidgets,
           Composer(*form.Composer),
           PacketLog(*form.PacketLog),
           Boxes(*form.PacketBoxes),
+          Replay(form.ReplayBar.get()),
           VelocityRefScale(form.GraphScales->VelocityRefScale),
           VelocityScale(form.GraphScales->VelocityScale),
           PositionRefScale(form.GraphScales->PositionRefScale),
@@ -104,6 +106,7 @@ struct TFormProbe : TFrameWidgets,
     TComposerHandlers& Composer;
     TPacketLogView& PacketLog;
     TPacketBoxes& Boxes;
+    TReplayBar* Replay;  // null unless a session replays
     // The values the graph scale lists last applied.
     const double& VelocityRefScale;
     const double& VelocityScale;

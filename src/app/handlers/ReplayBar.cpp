@@ -1,0 +1,453 @@
+#include "app/handlers/ReplayBar.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+
+#include "app/dialogs/Dialogs.h"
+#include "app/widgets/MarkerSlider.h"
+#include "app/window/FormWidgets.h"
+#include "recording/ReplayPort.h"
+#include "station/GroundStation.h"
+#include "station/SessionConversion.h"
+
+namespace {
+
+using std::chrono::microseconds;
+
+constexpr microseconds OneSecond{1'000'000};
+// A marker this close to the time shown counts as the one the replay stands at.
+constexpr microseconds MarkerNearby{50'000};
+constexpr double Speeds[] = {0.1, 0.25, 0.5, 1, 2, 4, 10, 20};
+
+QString SecondsText(microseconds time) {
+    return QString::number(double(time.count()) / 1e6, 'f', 1);
+}
+
+QString SpeedText(double speed) {
+    return QString::number(speed, 'g', 3) + QLatin1Char('x');
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMaximumWidth(button->fontMetrics().horizontalAdvance(text) + 18);
+    return button;
+}
+
+// A control that takes typed keys for itself: the replay's keys leave it alone.
+bool TakesText(const QWidget* focus) {
+    if (focus == nullptr) {
+        return false;
+    }
+    if (const auto* list = qobject_cast<const QComboBox*>(focus)) {
+        return list->isEditable();
+    }
+    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
+           qobject_cast<const QTextEdit*>(focus) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+
+}  // namespace
+
+TReplayBar::TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainWindow& window,
+                       TReplayPort& replay)
+    : C(context), Frame(frame), Replay(replay), Seekable(QFileInfo(replay.Path()).isFile()) {
+    Build(window);
+    Refresh = new QTimer(this);
+    Refresh->setInterval(100);
+    connect(Refresh, &QTimer::timeout, this, &TReplayBar::ShowPosition);
+    Refresh->start();
+    qApp->installEventFilter(this);
+    // A move in time plays the session again from its start: the charts start anew with it.
+    connect(&Replay.Player(), &TSessionPlayer::Restarted, this,
+            [this] { C.Station.Acquisition.ClearCharts(); });
+    StartIndex();
+    ShowPosition();
+}
+
+TReplayBar::~TReplayBar() {
+    StopIndex = true;
+    if (Indexer.joinable()) {
+        Indexer.join();
+    }
+}
+
+void TReplayBar::Build(QMainWindow& window) {
+    Bar = new QToolBar(QStringLiteral("Replay"), &window);
+    Bar->setObjectName(QStringLiteral("ReplayBar"));
+    Bar->setMovable(false);
+    Bar->setFloatable(false);
+    Bar->toggleViewAction()->setVisible(false);
+    auto* strip = new QWidget(Bar);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(4);
+    PlayBtn = NewButton(strip, "ReplayPlayBtn", QStringLiteral("Pause"),
+                        QStringLiteral("Play or pause the replay (Space)"));
+    PlayBtn->setMinimumWidth(PlayBtn->fontMetrics().horizontalAdvance(QStringLiteral("Pause")) +
+                             18);
+    StepBackBtn = NewButton(strip, "ReplayStepBackBtn", QStringLiteral("<"),
+                            QStringLiteral("Back one read (Left; Shift+Left: a second)"));
+    StepForwardBtn = NewButton(strip, "ReplayStepForwardBtn", QStringLiteral(">"),
+                               QStringLiteral("On one read (Right; Shift+Right: a second)"));
+    SpeedBox = new QComboBox(strip);
+    SpeedBox->setObjectName(QStringLiteral("ReplaySpeedBox"));
+    SpeedBox->setEditable(true);
+    SpeedBox->setInsertPolicy(QComboBox::NoInsert);
+    SpeedBox->setToolTip(QStringLiteral("Replay speed, 0.1x to 20x: choose or type"));
+    for (const double speed : Speeds) {
+        SpeedBox->addItem(SpeedText(speed), speed);
+    }
+    SpeedBox->setMaximumWidth(70);
+    TimeSlider = new TMarkerSlider(strip);
+    TimeSlider->setObjectName(QStringLiteral("ReplayTimeSlider"));
+    TimeSlider->setFocusPolicy(Qt::NoFocus);
+    TimeSlider->setPageStep(10 * SliderUnitsPerSecond);
+    TimeSlider->setMinimumWidth(200);
+    TimeEdit = new QLineEdit(strip);
+    TimeEdit->setObjectName(QStringLiteral("ReplayTimeEdit"));
+    TimeEdit->setToolTip(QStringLiteral("The replay's time in seconds: type one and Enter"));
+    TimeEdit->setMaximumWidth(64);
+    TimeEdit->setAlignment(Qt::AlignRight);
+    LengthLabel = new QLabel(strip);
+    LengthLabel->setObjectName(QStringLiteral("ReplayLengthLabel"));
+    PreviousMarkerBtn = NewButton(strip, "ReplayPreviousMarkerBtn", QStringLiteral("|<"),
+                                  QStringLiteral("The marker before"));
+    NextMarkerBtn = NewButton(strip, "ReplayNextMarkerBtn", QStringLiteral(">|"),
+                              QStringLiteral("The next marker"));
+    MarkerList = new QComboBox(strip);
+    MarkerList->setObjectName(QStringLiteral("ReplayMarkerList"));
+    MarkerList->setToolTip(QStringLiteral("The session's markers: choose one to go there"));
+    MarkerList->setMinimumWidth(110);
+    MarkerList->setMaximumWidth(150);
+    ExportPngBtn = NewButton(strip, "ReplayExportPngBtn", QStringLiteral("PNG"),
+                             QStringLiteral("Save the page shown as a PNG picture"));
+    ExportCsvBtn = NewButton(strip, "ReplayExportCsvBtn", QStringLiteral("CSV"),
+                             QStringLiteral("Save the telemetry the charts show as CSV"));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{PlayBtn, StepBackBtn, StepForwardBtn, SpeedBox}) {
+        row->addWidget(control);
+    }
+    row->addWidget(TimeSlider, 1);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TimeEdit, LengthLabel, PreviousMarkerBtn, NextMarkerBtn,
+                                         MarkerList, ExportPngBtn, ExportCsvBtn}) {
+        row->addWidget(control);
+    }
+    Bar->addWidget(strip);
+    window.addToolBar(Qt::BottomToolBarArea, Bar);
+    // The window keeps its layout and grows by the bar.
+    window.setFixedSize(window.width(), window.height() + Bar->sizeHint().height());
+
+    using B = TReplayBar;
+    connect(PlayBtn, &QPushButton::clicked, this, &B::PlayBtnClick);
+    connect(StepBackBtn, &QPushButton::clicked, this, &B::StepBackBtnClick);
+    connect(StepForwardBtn, &QPushButton::clicked, this, &B::StepForwardBtnClick);
+    connect(PreviousMarkerBtn, &QPushButton::clicked, this, &B::PreviousMarkerBtnClick);
+    connect(NextMarkerBtn, &QPushButton::clicked, this, &B::NextMarkerBtnClick);
+    connect(ExportPngBtn, &QPushButton::clicked, this, &B::ExportPngBtnClick);
+    connect(ExportCsvBtn, &QPushButton::clicked, this, &B::ExportCsvBtnClick);
+    connect(SpeedBox, &QComboBox::activated, this, &B::ChooseSpeed);
+    connect(SpeedBox->lineEdit(), &QLineEdit::editingFinished, this, &B::ChooseSpeed);
+    connect(TimeEdit, &QLineEdit::returnPressed, this, &B::TypeTime);
+    connect(TimeSlider, &QSlider::sliderReleased, this, [this] {
+        SeekTo(microseconds(int64_t(TimeSlider->value()) * 1'000'000 / SliderUnitsPerSecond));
+    });
+    // A click beside the handle or a wheel turn moves it a page: the replay follows.
+    connect(TimeSlider, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove) {
+            QTimer::singleShot(0, this, [this] {
+                SeekTo(
+                    microseconds(int64_t(TimeSlider->value()) * 1'000'000 / SliderUnitsPerSecond));
+            });
+        }
+    });
+    connect(MarkerList, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && size_t(index) < Found.Markers.size()) {
+            SeekTo(Found.Markers[size_t(index)].Time);
+        }
+    });
+    SpeedBox->setCurrentText(SpeedText(Replay.Player().Speed()));
+}
+
+// The index is read on a thread of its own, so that an hour's session does not hold the
+// window; the slider and the markers come when it is done.
+void TReplayBar::StartIndex() {
+    const bool seekable = Seekable;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TimeSlider, TimeEdit, StepBackBtn, PreviousMarkerBtn,
+                                         NextMarkerBtn, MarkerList, ExportCsvBtn}) {
+        control->setEnabled(false);
+        if (!seekable) {
+            control->setToolTip(
+                QStringLiteral("A session from a pipe is read once: it plays "
+                               "on, but cannot be moved in."));
+        }
+    }
+    LengthLabel->setText(seekable ? QStringLiteral("/ ...") : QString());
+    if (!seekable) {
+        return;
+    }
+    QPointer<TReplayBar> self(this);
+    const QString path = Replay.Path();
+    Indexer = std::thread([self, path, stop = &StopIndex] {
+        TSessionIndex index = IndexSession(path, stop);
+        if (stop->load()) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, index = std::move(index)] {
+                if (self) {
+                    self->TakeIndex(index);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TReplayBar::TakeIndex(const TSessionIndex& index) {
+    Found = index;
+    Indexed = true;
+    const int units = int(std::min<int64_t>(
+        Found.Duration.count() * SliderUnitsPerSecond / 1'000'000 + 1, INT32_MAX));
+    TimeSlider->setRange(0, units);
+    std::vector<int> marks;
+    MarkerList->clear();
+    for (size_t i = 0; i < Found.Markers.size(); ++i) {
+        const TSessionMarker& marker = Found.Markers[i];
+        marks.push_back(int(marker.Time.count() * SliderUnitsPerSecond / 1'000'000));
+        const QString note = marker.Note.isEmpty() ? QStringLiteral("marker") : marker.Note;
+        MarkerList->addItem(
+            QStringLiteral("%1. %2 s %3").arg(i + 1).arg(SecondsText(marker.Time), note));
+        MarkerList->setItemData(int(i), marker.Note.isEmpty() ? QString() : marker.Note,
+                                Qt::ToolTipRole);
+    }
+    TimeSlider->SetMarks(std::move(marks));
+    LengthLabel->setText(QStringLiteral("/ %1 s").arg(SecondsText(Found.Duration)));
+    LengthLabel->setToolTip(
+        Found.Error.isEmpty()
+            ? QString()
+            : QStringLiteral("The session can be played up to a line that cannot be read: %1")
+                  .arg(Found.Error));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TimeSlider, TimeEdit, StepBackBtn, ExportCsvBtn}) {
+        control->setEnabled(true);
+    }
+    const bool markers = !Found.Markers.empty();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{PreviousMarkerBtn, NextMarkerBtn, MarkerList}) {
+        control->setEnabled(markers);
+    }
+    if (!markers) {
+        MarkerList->addItem(QStringLiteral("no markers"));
+    }
+    ShowPosition();
+}
+
+void TReplayBar::ShowPosition() {
+    const TSessionPlayer& player = Replay.Player();
+    const microseconds now = player.Position();
+    PlayBtn->setText(player.IsPaused() || player.IsFinished() ? QStringLiteral("Play")
+                                                              : QStringLiteral("Pause"));
+    if (!TimeSlider->isSliderDown()) {
+        const QSignalBlocker quiet(TimeSlider);
+        TimeSlider->setValue(int(now.count() * SliderUnitsPerSecond / 1'000'000));
+    }
+    if (!TimeEdit->hasFocus()) {
+        TimeEdit->setText(SecondsText(now));
+    }
+}
+
+void TReplayBar::PlayBtnClick() {
+    TSessionPlayer& player = Replay.Player();
+    if (player.IsFinished()) {
+        SeekTo(microseconds(0));
+        player.Resume();
+    } else if (player.IsPaused()) {
+        player.Resume();
+    } else {
+        player.Pause();
+    }
+    ShowPosition();
+}
+
+void TReplayBar::StepForwardBtnClick() {
+    Replay.Player().StepForward();
+    ShowPosition();
+}
+
+void TReplayBar::StepBackBtnClick() {
+    QString error;
+    if (!Replay.Player().StepBack(error)) {
+        ShowError(error);
+    }
+    ShowPosition();
+}
+
+void TReplayBar::SeekTo(microseconds time) {
+    if (!Seekable) {
+        return;
+    }
+    const microseconds end = Indexed ? Found.Duration : time;
+    QString error;
+    if (!Replay.Player().Seek(std::clamp(time, microseconds(0), std::max(end, microseconds(0))),
+                              error)) {
+        ShowError(error);
+    }
+    ShowPosition();
+}
+
+void TReplayBar::PreviousMarkerBtnClick() {
+    const microseconds now = Replay.Player().Position();
+    for (auto marker = Found.Markers.rbegin(); marker != Found.Markers.rend(); ++marker) {
+        if (marker->Time < now - MarkerNearby) {
+            SeekTo(marker->Time);
+            return;
+        }
+    }
+}
+
+void TReplayBar::NextMarkerBtnClick() {
+    const microseconds now = Replay.Player().Position();
+    for (const TSessionMarker& marker : Found.Markers) {
+        if (marker.Time > now + MarkerNearby) {
+            SeekTo(marker.Time);
+            return;
+        }
+    }
+}
+
+void TReplayBar::ChooseSpeed() {
+    QString text = SpeedBox->currentText().trimmed();
+    if (text.endsWith(QLatin1Char('x'))) {
+        text.chop(1);
+    }
+    bool number = false;
+    const double speed = text.toDouble(&number);
+    if (number && speed > 0) {
+        Replay.Player().SetSpeed(speed);
+    }
+    const QSignalBlocker quiet(SpeedBox);
+    SpeedBox->setCurrentText(SpeedText(Replay.Player().Speed()));
+}
+
+void TReplayBar::TypeTime() {
+    bool number = false;
+    const double seconds = TimeEdit->text().trimmed().toDouble(&number);
+    TimeEdit->clearFocus();
+    if (number) {
+        SeekTo(microseconds(int64_t(std::llround(seconds * 1e6))));
+    }
+    ShowPosition();
+}
+
+void TReplayBar::ShowError(const QString& text) {
+    C.Dialogs.ShowMessage(C.Window, QStringLiteral("Replay"), text);
+}
+
+std::chrono::microseconds TReplayBar::VisibleSpan() const {
+    TAcquisition& acquisition = C.Station.Acquisition;
+    const bool comms = Frame.PageControl->currentWidget() == Frame.CommsTab;
+    const double seconds = comms ? acquisition.CommsGraph().TimeSpan
+                                 : std::max(acquisition.VelocityGraph().TimeSpan,
+                                            acquisition.PositionGraph().TimeSpan);
+    return microseconds(int64_t(seconds * 1e6));
+}
+
+void TReplayBar::ExportPngBtnClick() {
+    TSaveDialog& dialog = Frame.SaveDialog;
+    dialog.Title = QStringLiteral("Export Picture");
+    dialog.FileName.clear();
+    if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {
+        return;
+    }
+    const QPixmap picture = Frame.PageControl->currentWidget()->grab();
+    if (!picture.save(dialog.FileName, "PNG")) {
+        ShowError(QStringLiteral("Cannot write the picture %1.")
+                      .arg(QDir::toNativeSeparators(dialog.FileName)));
+    }
+}
+
+// The rows of the time the charts span up to the replay's time, as the conversion without a
+// window writes them for the same window.
+void TReplayBar::ExportCsvBtnClick() {
+    TSaveDialog& dialog = Frame.SaveDialog;
+    dialog.Title = QStringLiteral("Export Telemetry");
+    dialog.FileName.clear();
+    if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {
+        return;
+    }
+    const microseconds to = Replay.Player().Position();
+    TReplayWindow window;
+    window.From.Time = std::max(to - VisibleSpan(), microseconds(0));
+    window.To.Time = to;
+    TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
+    QString error;
+    if (!player.Open(Replay.Path(), error)) {
+        ShowError(error);
+        return;
+    }
+    const TConversionResult result = ConvertSession(player, dialog.FileName, window);
+    if (!result.Error.isEmpty()) {
+        ShowError(result.Error);
+    }
+}
+
+// Space, Left and Right steer the replay from anywhere in the window but a text box.
+bool TReplayBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != C.Window ||
+        TakesText(QApplication::focusWidget())) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool shift = key->modifiers() == Qt::ShiftModifier;
+    if (key->modifiers() != Qt::NoModifier && !shift) {
+        return false;
+    }
+    switch (key->key()) {
+        case Qt::Key_Space:
+            if (shift) {
+                return false;
+            }
+            PlayBtnClick();
+            return true;
+        case Qt::Key_Left:
+            if (shift) {
+                SeekTo(Replay.Player().Position() - OneSecond);
+            } else {
+                StepBackBtnClick();
+            }
+            return true;
+        case Qt::Key_Right:
+            if (shift) {
+                SeekTo(Replay.Player().Position() + OneSecond);
+            } else {
+                StepForwardBtnClick();
+            }
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,277 @@
+// The replay bar: a session played in place of the rover, steered in time. A move in time
+// leaves the window as a straight play to the same time leaves it (from the session's first
+// sample on: before it, the value labels keep what they showed); the bar's buttons, slider,
+// typed time and keys steer it; it exists only while a session replays.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/widgets/FramePacer.h"
+#include "app/widgets/GraphView.h"
+#include "app/widgets/MarkerSlider.h"
+#include "recording/ReplayPort.h"
+#include "support/FakeClock.h"
+#include "support/PacketBytes.h"
+#include "support/Pty.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::microseconds;
+
+QByteArray Line(double seconds, const Packet& packet) {
+    return QByteArray::number(seconds, 'f', 6) + " rx " + WireOf({packet}).toHex(' ') + "\n";
+}
+
+// The rover answers, names itself and reports synchronous packets; then 500 velocity samples
+// from 1 s on, one each 2 ms, one of them split over two reads; markers at 1.2, 1.5 and 1.8 s.
+QByteArray Session() {
+    QByteArray text =
+        "# dorvik session 1\n"
+        "0.010000 tx 04 00 00 00 04\n"
+        "0.050000 rx 09 76 01 04 7a\n"
+        "0.100000 rx 09 7a 05 00 76\n"
+        "0.300000 rx 09 76 01 04 7a\n"
+        "0.400000 rx 0a 01 00 00 0b\n";
+    text += Line(0.9, P(0x0a, 1, 1, 0));
+    for (int i = 0; i < 500; ++i) {
+        const double at = 1.0 + 0.002 * i;
+        if (i == 100) {
+            text += "# mark 1.200000 step one\n";
+        } else if (i == 250) {
+            text += "# mark 1.500000\n";
+        } else if (i == 400) {
+            text += "# mark 1.800000 third\n";
+        }
+        text += Line(at, P(0x10, 0, (i * 7) & 0xFF, i & 0x3F));
+        const QByteArray actual = WireOf({P(0x10, 1, (i * 5) & 0xFF, i & 0x3F)});
+        if (i == 300) {  // split: 1.6005 s is mid-packet
+            text += "1.600400 rx " + actual.left(2).toHex(' ') + "\n";
+            text += "1.600600 rx " + actual.mid(2).toHex(' ') + "\n";
+        } else {
+            text += QByteArray::number(at + 0.0005, 'f', 6) + " rx " + actual.toHex(' ') + "\n";
+        }
+    }
+    return text;
+}
+
+TReplayPort& ReplayOf(TFormProbe& f) {
+    return *static_cast<TReplayPort*>(f.ComPort);
+}
+
+// Everything delivered so far is taken and shown: the link has drained the replay (or the
+// replay has ended and its link is lost), and a frame has painted since.
+void Settle(TWindowUnderTest& window) {
+    TFormProbe& f = *window;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
+                                             f.ComPort->BytesAvailable() == 0);
+        },
+        20s));
+    TFramePacer* pacer = TFramePacer::Of(window.Form.get());
+    bool painted = false;
+    const QMetaObject::Connection seen =
+        QObject::connect(pacer, &TFramePacer::FrameDue, [&painted] { painted = true; });
+    pacer->RequestFrame();
+    ASSERT_TRUE(WaitUntil([&] { return painted; }, 20s));
+    QObject::disconnect(seen);
+}
+
+// What the window shows, but for its status bar and the replay bar: every text, list and
+// memo, and the charts' pixels.
+struct TShown {
+    QStringList Texts;
+    QImage Velocity, Position;
+};
+
+TShown Shown(TWindowUnderTest& window) {
+    TShown shown;
+    QWidget* central = window.Form->centralWidget();
+    for (const QLabel* label : central->findChildren<QLabel*>()) {
+        shown.Texts << label->objectName() + '=' + label->text();
+    }
+    for (const QLineEdit* edit : central->findChildren<QLineEdit*>()) {
+        shown.Texts << edit->objectName() + '=' + edit->text();
+    }
+    for (const QComboBox* list : central->findChildren<QComboBox*>()) {
+        shown.Texts << list->objectName() + '=' + list->currentText();
+    }
+    shown.Texts << QStringLiteral("memo=") + window->Memo->Text();
+    shown.Texts << QStringLiteral("title=") + window->RoverName->text();
+    shown.Velocity = window->VelocityImage->grab().toImage();
+    shown.Position = window->PositionImage->grab().toImage();
+    return shown;
+}
+
+struct ReplayBar : ::testing::Test {
+    ReplayBar() {
+        QFile file(Path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Session());
+    }
+    QString Path() const { return Dir.filePath(QStringLiteral("rover.session")); }
+
+    // A window replaying the session on `clock`, played straight to `time` (of the clock).
+    std::unique_ptr<TWindowUnderTest> PlayedTo(TFakeClock& clock, std::chrono::nanoseconds time) {
+        TFormOptions options;
+        options.ReplayFile = Path();
+        options.ReplayClock = clock.Clock();
+        auto window = std::make_unique<TWindowUnderTest>(options);
+        TFormProbe& f = **window;
+        EXPECT_TRUE(WaitUntil([&] { return f.ComPort->IsOpen(); }, 20s));
+        clock.Now = time;
+        ReplayOf(f).Player().PlayDue();
+        Settle(*window);
+        return window;
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(ReplayBar, AMoveInTimeShowsWhatAStraightPlayToThatTimeShows) {
+    const struct {
+        const char* Name;
+        microseconds Time;
+    } cases[] = {
+        {"the first sample", 1000500us}, {"amid the telemetry", 1300ms}, {"at a marker", 1500ms},
+        {"mid-packet", 1600500us},       {"the end", 1998500us},         {"past the end", 60s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeClock straightClock;
+        const auto straight = PlayedTo(straightClock, c.Time);
+        TFakeClock movedClock;
+        const auto moved = PlayedTo(movedClock, 1h);  // to the end, and then back
+        (*moved)->Replay->SeekTo(c.Time);
+        Settle(*moved);
+        const TShown seen = Shown(*moved);
+        const TShown expected = Shown(*straight);
+        for (qsizetype i = 0; i < std::min(seen.Texts.size(), expected.Texts.size()); ++i) {
+            EXPECT_EQ(seen.Texts[i].toStdString(), expected.Texts[i].toStdString());
+        }
+        EXPECT_EQ(seen.Texts.size(), expected.Texts.size());
+        EXPECT_TRUE(seen.Velocity == expected.Velocity);
+        EXPECT_TRUE(seen.Position == expected.Position);
+        EXPECT_EQ(ReplayOf(**moved).Player().Position(), std::min(c.Time, microseconds(1998500us)));
+    }
+}
+
+TEST_F(ReplayBar, TheKeysTheSliderAndTheTypedTimeSteerTheReplay) {
+    TFakeClock clock;
+    const auto window = PlayedTo(clock, 1300ms);
+    TFormProbe& f = **window;
+    TReplayBar& bar = *f.Replay;
+    ASSERT_TRUE(WaitUntil([&] { return bar.IndexReady(); }, 20s));
+    EXPECT_EQ(bar.LengthLabel->text(), "/ 2.0 s");
+    EXPECT_EQ(bar.TimeSlider->Marks(), (std::vector<int>{12, 15, 18}));
+    EXPECT_EQ(bar.MarkerList->count(), 3);
+    EXPECT_EQ(bar.MarkerList->itemText(0), "1. 1.2 s step one");
+    EXPECT_EQ(bar.MarkerList->itemText(1), "2. 1.5 s marker");
+    const TSessionPlayer& player = ReplayOf(f).Player();
+    QWidget* window_ = window->Form.get();
+
+    // Space pauses and plays, wherever the focus is but in a text box.
+    f.AcquisitionStartBtn->setFocus();
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_TRUE(player.IsPaused());
+    EXPECT_EQ(bar.PlayBtn->text(), "Play");
+    bar.TimeEdit->setFocus();
+    QTest::keyClick(bar.TimeEdit, Qt::Key_Space);
+    EXPECT_TRUE(player.IsPaused()) << "the typed space is the text box's";
+    f.AcquireMemo->setFocus();
+    QTest::keyClick(f.AcquireMemo, Qt::Key_Right);
+    EXPECT_EQ(player.Position(), 1300ms) << "the memo's cursor moved, not the replay";
+
+    // Right and Left step one read; with Shift, a second.
+    f.PageControl->setFocus();
+    QTest::keyClick(window_, Qt::Key_Right);
+    EXPECT_EQ(player.Position(), 1300500us);
+    QTest::keyClick(window_, Qt::Key_Right);
+    EXPECT_EQ(player.Position(), 1302ms);
+    QTest::keyClick(window_, Qt::Key_Left);
+    EXPECT_EQ(player.Position(), 1300500us);
+    QTest::keyClick(window_, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(player.Position(), 300500us);
+    QTest::keyClick(window_, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(player.Position(), 1300500us);
+    EXPECT_TRUE(player.IsPaused()) << "a move keeps the pause";
+
+    // A typed time, the slider's page step and the markers.
+    bar.TimeEdit->setFocus();
+    bar.TimeEdit->selectAll();
+    QTest::keyClicks(bar.TimeEdit, QStringLiteral("0.75"));
+    QTest::keyClick(bar.TimeEdit, Qt::Key_Return);
+    EXPECT_EQ(player.Position(), 750ms);
+    bar.TimeSlider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_TRUE(WaitUntil([&] { return player.Position() > 750ms; }));
+    EXPECT_EQ(player.Position(), 1998500us) << "a page is 10 s: the end shows";
+    QTest::mouseClick(bar.PreviousMarkerBtn, Qt::LeftButton);
+    EXPECT_EQ(player.Position(), 1800ms);
+    QTest::mouseClick(bar.PreviousMarkerBtn, Qt::LeftButton);
+    EXPECT_EQ(player.Position(), 1500ms);
+    QTest::mouseClick(bar.NextMarkerBtn, Qt::LeftButton);
+    EXPECT_EQ(player.Position(), 1800ms);
+    bar.MarkerList->activated(0);
+    EXPECT_EQ(player.Position(), 1200ms);
+
+    // The speed, chosen or typed, within 0.1x and 20x.
+    bar.SpeedBox->setFocus();
+    bar.SpeedBox->lineEdit()->selectAll();
+    QTest::keyClicks(bar.SpeedBox, QStringLiteral("3"));
+    QTest::keyClick(bar.SpeedBox, Qt::Key_Return);
+    EXPECT_EQ(player.Speed(), 3);
+    bar.SpeedBox->lineEdit()->selectAll();
+    QTest::keyClicks(bar.SpeedBox, QStringLiteral("50"));
+    QTest::keyClick(bar.SpeedBox, Qt::Key_Return);
+    EXPECT_EQ(player.Speed(), 20);
+    EXPECT_EQ(bar.SpeedBox->currentText(), "20x");
+}
+
+TEST_F(ReplayBar, TheBarShowsOnlyWhileReplayingAndMovesNothingOfTheLiveLayout) {
+    TWindowUnderTest live;
+    EXPECT_EQ(live->Replay, nullptr);
+    EXPECT_EQ(live.Form->findChild<QToolBar*>(QStringLiteral("ReplayBar")), nullptr);
+    TFakeClock clock;
+    const auto replay = PlayedTo(clock, 100ms);
+    ASSERT_NE((*replay)->Replay, nullptr);
+    EXPECT_TRUE((*replay)->Replay->Bar->isVisible());
+    EXPECT_EQ(replay->Form->centralWidget()->geometry(), live.Form->centralWidget()->geometry());
+    EXPECT_EQ(replay->Form->width(), live.Form->width());
+    EXPECT_EQ(replay->Form->height(), live.Form->height() + (*replay)->Replay->Bar->height());
+}
+
+TEST_F(ReplayBar, TheExportedCsvIsTheRowsOfTheChartsSpanInTheWholeConversion) {
+    TFakeClock clock;
+    const auto window = PlayedTo(clock, 1700ms);
+    TFormProbe& f = **window;
+    window->Dialogs.SaveAnswer = Dir.filePath(QStringLiteral("view.csv"));
+    QTest::mouseClick(f.Replay->ExportCsvBtn, Qt::LeftButton);
+    QFile csv(window->Dialogs.SaveAnswer);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().split('\n');
+    // The charts span 1 s at 100 ms a division: rows from 0.7 s to 1.7 s, the first at 1.0005.
+    ASSERT_GT(rows.size(), 3);
+    EXPECT_TRUE(rows[0].startsWith("time_s,"));
+    EXPECT_TRUE(rows[1].startsWith("1.000500,")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[rows.size() - 2].startsWith("1.698500,"))
+        << rows[rows.size() - 2].toStdString();
+    EXPECT_TRUE(window->Dialogs.Messages.empty());
+
+    window->Dialogs.SaveAnswer = Dir.filePath(QStringLiteral("view.png"));
+    QTest::mouseClick(f.Replay->ExportPngBtn, Qt::LeftButton);
+    QImage picture(window->Dialogs.SaveAnswer);
+    EXPECT_EQ(picture.size(), f.PageControl->currentWidget()->size());
+}
+
+}  // namespace
