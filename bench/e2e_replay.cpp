@@ -1,0 +1,162 @@
+// End to end: the real window offscreen replaying an hour's session (500 motion samples a
+// second, as the simulated rover streams, about 110 MB), steered through its replay bar.
+// Prints one line of "key=value" figures.
+//
+//   e2e_replay [SECONDS_OF_SESSION]   (default 3600)
+//
+// Figures: the session's size and the time to write it; the index's reading time on its
+// thread and the longest the window's event loop was held meanwhile; for seeks to 10 %, 50 %
+// and 90 % of the session, the time from the seek to the first frame painted after the link
+// has taken everything up to there, and the longest hold of the event loop; at 20x, the
+// samples played per second of wall time and the longest hold of the event loop over 5 s;
+// the index's memory.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/widgets/FramePacer.h"
+#include "protocol/Packet.h"
+#include "recording/ReplayPort.h"
+#include "recording/SessionWriter.h"
+#include "support/FakeClock.h"
+#include "support/FormProbe.h"
+#include "support/Pty.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::microseconds;
+
+// The longest gap between turns of the event loop, seen by a timer that asks for 1 ms.
+class TLoopWatch {
+public:
+    TLoopWatch() {
+        Tick.setInterval(1);
+        Tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&Tick, &QTimer::timeout,
+                         [this] { Longest = std::max(Longest, Since.restart()); });
+    }
+    void Start() {
+        Longest = 0;
+        Since.start();
+        Tick.start();
+    }
+    qint64 Stop() {
+        Tick.stop();
+        return std::max(Longest, Since.elapsed());
+    }
+
+private:
+    QTimer Tick;
+    QElapsedTimer Since;
+    qint64 Longest = 0;
+};
+
+QByteArray BytesOf(const Packet& packet) {
+    const auto bytes = packet.Bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+void WriteSession(const QString& path, int seconds) {
+    TFakeClock clock;
+    TSessionWriter writer(clock.Clock());
+    QString reason;
+    writer.Open(path, reason);
+    writer.Record(TSessionDirection::Tx, QByteArray::fromHex("0400000004"));
+    clock.Now = 50ms;
+    writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x09, 0x76, 1, 4)));
+    writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x0a, 1, 1, 0)));
+    for (int64_t i = 0; i < int64_t(seconds) * 500; ++i) {
+        clock.Now = 100ms + std::chrono::microseconds(2000 * i);
+        const int16_t value = int16_t((i % 2000) - 1000);
+        const int low = value & 0xFF;
+        const int high = (value >> 8) & 0xFF;
+        writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x10, 0, low, high)));
+        writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x10, 1, low, high)));
+        if (i % 30000 == 0) {
+            writer.Mark(QStringLiteral("minute %1").arg(i / 30000));
+        }
+    }
+    writer.Close();
+}
+
+bool Settled(TFormProbe& f) {
+    return f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
+                                     f.ComPort->BytesAvailable() == 0);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 3600;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hour.session"));
+    QElapsedTimer watch;
+    watch.start();
+    WriteSession(path, seconds);
+    const qint64 writeMs = watch.elapsed();
+    const qint64 bytes = QFileInfo(path).size();
+
+    TScriptedDialogs dialogs;
+    TFormOptions options;
+    options.ReplayFile = path;
+    options.Dialogs = &dialogs;
+    TLoopWatch loop;
+    watch.restart();
+    loop.Start();
+    TDorvikInterfaceForm form(options);
+    form.show();
+    TFormProbe f(form);
+    WaitUntil([&] { return f.Replay->IndexReady(); }, 600s);
+    const qint64 indexMs = watch.elapsed();
+    const qint64 indexHoldMs = loop.Stop();
+    TReplayPort& replay = *static_cast<TReplayPort*>(f.ComPort);
+    replay.Player().Pause();
+
+    std::printf(
+        "session_s=%d session_bytes=%lld write_ms=%lld index_ms=%lld "
+        "index_hold_ms=%lld index_bytes=%zu markers=%zu",
+        seconds, static_cast<long long>(bytes), static_cast<long long>(writeMs),
+        static_cast<long long>(indexMs), static_cast<long long>(indexHoldMs),
+        sizeof(TSessionIndex) + f.Replay->Index().Markers.size() * sizeof(TSessionMarker),
+        f.Replay->Index().Markers.size());
+    TFramePacer* pacer = TFramePacer::Of(&form);
+    for (const int percent : {10, 50, 90}) {
+        bool painted = false;
+        const auto seen = QObject::connect(pacer, &TFramePacer::FrameDue, [&] { painted = true; });
+        watch.restart();
+        loop.Start();
+        f.Replay->SeekTo(microseconds(int64_t(seconds) * 10'000 * percent));
+        WaitUntil([&] { return Settled(f); }, 600s);
+        painted = false;
+        pacer->RequestFrame();
+        WaitUntil([&] { return painted; }, 60s);
+        const qint64 seekMs = watch.elapsed();
+        const qint64 holdMs = loop.Stop();
+        QObject::disconnect(seen);
+        std::printf(" seek%d_ms=%lld seek%d_hold_ms=%lld", percent, static_cast<long long>(seekMs),
+                    percent, static_cast<long long>(holdMs));
+    }
+    replay.Player().SetSpeed(20);
+    replay.Player().Resume();
+    const qint64 before = replay.Player().RxEvents();
+    watch.restart();
+    loop.Start();
+    QEventLoop wait;
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    const qint64 holdMs = loop.Stop();
+    const double played = double(replay.Player().RxEvents() - before) / 2 / (watch.elapsed() / 1e3);
+    std::printf(" play20x_samples_per_s=%.0f play20x_hold_ms=%lld\n", played,
+                static_cast<long long>(holdMs));
+    return 0;
+}
