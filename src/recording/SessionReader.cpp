@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "files/QuotedText.h"
+
 namespace {
 
 constexpr size_t ChunkSize = 64 * 1024;
@@ -64,12 +66,9 @@ int HexValue(char c) {
     return -1;
 }
 
-// A piece of a bad line for a message, within reason.
+// A piece of a bad line for a message: control bytes escaped, cut at 20 characters.
 QString Quoted(std::string_view text) {
-    constexpr size_t Shown = 20;
-    const QString shown = QString::fromLatin1(text.data(), qsizetype(std::min(text.size(), Shown)));
-    return QLatin1Char('"') + shown +
-           (text.size() > Shown ? QStringLiteral("...\"") : QStringLiteral("\""));
+    return QuotedBytes(text, 20);
 }
 
 // Splits a line at single spaces.
@@ -295,6 +294,7 @@ TSessionReader::TStep TSessionReader::NextLine(std::string_view& line, QString& 
     }
 }
 
+// The file's name for a message, quoted: a name given on the command line can hold anything.
 QString TSessionReader::FileName() const {
-    return QDir::toNativeSeparators(File.fileName());
+    return QuotedText(QDir::toNativeSeparators(File.fileName()));
 }

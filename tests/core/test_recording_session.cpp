@@ -212,7 +212,7 @@ TEST_F(SessionFile, TheReaderTakesTheFormatPassesOverACutLastLineAndNamesTheLine
         if (c.Error.isEmpty()) {
             EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
         } else {
-            EXPECT_TRUE(back.Error.startsWith(Path() + QStringLiteral(": ") + c.Error))
+            EXPECT_TRUE(back.Error.startsWith(u'"' + Path() + QStringLiteral("\": ") + c.Error))
                 << back.Error.toStdString();
         }
     }
@@ -222,7 +222,7 @@ TEST_F(SessionFile, TheReaderGivesTheSystemsReasonForAFileItCannotOpen) {
     TSessionReader reader;
     QString error;
     EXPECT_FALSE(reader.Open(Dir.filePath(QStringLiteral("none.txt")), error));
-    EXPECT_EQ(error, Dir.filePath(QStringLiteral("none.txt")) +
+    EXPECT_EQ(error, u'"' + Dir.filePath(QStringLiteral("none.txt")) + u'"' +
                          QStringLiteral(": No such file or directory"));
 }
 
@@ -302,7 +302,7 @@ TEST_F(SessionFile, ALineWithoutALineFeedInItsFirstMegabyteIsRefusedByItsNumber)
         if (c.Error.isEmpty()) {
             EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
         } else {
-            EXPECT_TRUE(back.Error.startsWith(Path() + QStringLiteral(": ") + c.Error))
+            EXPECT_TRUE(back.Error.startsWith(u'"' + Path() + QStringLiteral("\": ") + c.Error))
                 << back.Error.toStdString();
         }
     }
@@ -327,8 +327,9 @@ TEST_F(SessionFile, AFifoThatNothingWritesToIsRefusedAfterTheWait) {
     waited.start();
     EXPECT_FALSE(reader.Open(fifo, error, 200ms));
     EXPECT_LT(waited.elapsed(), 5000);
-    EXPECT_EQ(error, fifo + QStringLiteral(": nothing was written to this FIFO in 0.2 s (no "
-                                           "program writes to it)"));
+    EXPECT_EQ(error, u'"' + fifo +
+                         QStringLiteral("\": nothing was written to this FIFO in 0.2 s (no "
+                                        "program writes to it)"));
 }
 
 TEST_F(SessionFile, MarkersAreWrittenAsOneLineOfTheirNoteAndReadBackInTheirPlace) {
@@ -397,7 +398,7 @@ TEST_F(SessionFile, TheReaderPassesOverNotesAndReadsMarkersWithOrWithoutTheirNot
         if (c.Error.isEmpty()) {
             EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
         } else {
-            EXPECT_TRUE(back.Error.startsWith(Path() + QStringLiteral(": ") + c.Error))
+            EXPECT_TRUE(back.Error.startsWith(u'"' + Path() + QStringLiteral("\": ") + c.Error))
                 << back.Error.toStdString();
         }
     }

@@ -54,8 +54,7 @@ void StartWithoutDisplay(QProcess& process, const QStringList& arguments,
 }
 
 // Runs `program` as StartWithoutDisplay starts it, to its end.
-TRun RunWithoutDisplay(const QString& program, const QStringList& arguments,
-                       rlim_t memoryCap = 0) {
+TRun RunWithoutDisplay(const QString& program, const QStringList& arguments, rlim_t memoryCap = 0) {
     QProcess process;
     StartWithoutDisplay(process, arguments, program, memoryCap);
     EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end";
@@ -403,8 +402,8 @@ TEST(CommandLine, AnEndlessReplayIsRefusedWithItsLineNumberInLittleMemory) {
         QString Session;
         QString Line;
     } cases[] = {
-        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero: line 1: no line feed")},
-        {noLineFeed, noLineFeed + QStringLiteral(": line 2: no line feed")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("\"/dev/zero\": line 1: no line feed")},
+        {noLineFeed, u'"' + noLineFeed + QStringLiteral("\": line 2: no line feed")},
     };
     constexpr rlim_t Cap = 256 * 1024 * 1024;
     for (const auto& c : cases) {

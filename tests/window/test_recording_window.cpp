@@ -209,7 +209,7 @@ TEST(Replay, AReplayStoppedByABadLineSaysWhereAndWhyInTheStatusAndItsTooltip) {
         [&] { return f.StatusPanels[1]->text() == "Comms status: Replay stopped at line 8"; }, 20s))
         << f.StatusPanels[1]->text().toStdString();
     const QString tip = f.StatusPanels[1]->toolTip();
-    EXPECT_TRUE(tip.contains(path + ": line 8: bad byte \"1g\"")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(u'"' + path + "\": line 8: bad byte \"1g\"")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("nothing after it was played")) << tip.toStdString();
     // The link's search goes on trying the ended replay, and says the same each time.
     ASSERT_TRUE(SearchedAgain(f, 3));
