@@ -144,6 +144,20 @@ struct TReadCase {
     QString Error;                    // after "<file>: "; empty when none
 };
 
+// Writes the case's text at `path` and reads it back as the case says.
+void ExpectReadAs(const QString& path, const TReadCase& c) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(path, c.Text);
+    const TReadBack back = ReadSession(path);
+    EXPECT_EQ(Describe(back.Events), c.Events);
+    if (c.Error.isEmpty()) {
+        EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+    } else {
+        EXPECT_TRUE(back.Error.startsWith(u'"' + path + QStringLiteral("\": ") + c.Error))
+            << back.Error.toStdString();
+    }
+}
+
 TEST_F(SessionFile, TheReaderTakesTheFormatPassesOverACutLastLineAndNamesTheLineOfAnyOtherFault) {
     const QByteArray header = "# dorvik session 1\n";
     const TReadCase cases[] = {
@@ -205,16 +219,7 @@ TEST_F(SessionFile, TheReaderTakesTheFormatPassesOverACutLastLineAndNamesTheLine
          "line 2: bad byte \"zzzzzzzzzzzzzzzzzzzz...\""},
     };
     for (const TReadCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        WriteFileBytes(Path(), c.Text);
-        const TReadBack back = ReadSession(Path());
-        EXPECT_EQ(Describe(back.Events), c.Events);
-        if (c.Error.isEmpty()) {
-            EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
-        } else {
-            EXPECT_TRUE(back.Error.startsWith(u'"' + Path() + QStringLiteral("\": ") + c.Error))
-                << back.Error.toStdString();
-        }
+        ExpectReadAs(Path(), c);
     }
 }
 
@@ -295,16 +300,7 @@ TEST_F(SessionFile, ALineWithoutALineFeedInItsFirstMegabyteIsRefusedByItsNumber)
          "line 3: no line feed"},
     };
     for (const TReadCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        WriteFileBytes(Path(), c.Text);
-        const TReadBack back = ReadSession(Path());
-        EXPECT_EQ(Describe(back.Events), c.Events);
-        if (c.Error.isEmpty()) {
-            EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
-        } else {
-            EXPECT_TRUE(back.Error.startsWith(u'"' + Path() + QStringLiteral("\": ") + c.Error))
-                << back.Error.toStdString();
-        }
+        ExpectReadAs(Path(), c);
     }
     QByteArray longest = header + "0.1 rx";
     while (longest.size() + 3 <= header.size() + qsizetype(TSessionReader::MaxLineLength)) {
@@ -391,16 +387,7 @@ TEST_F(SessionFile, TheReaderPassesOverNotesAndReadsMarkersWithOrWithoutTheirNot
          "line 2: bad marker time \"1,5\""},
     };
     for (const TReadCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        WriteFileBytes(Path(), c.Text);
-        const TReadBack back = ReadSession(Path());
-        EXPECT_EQ(Describe(back.Events), c.Events);
-        if (c.Error.isEmpty()) {
-            EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
-        } else {
-            EXPECT_TRUE(back.Error.startsWith(u'"' + Path() + QStringLiteral("\": ") + c.Error))
-                << back.Error.toStdString();
-        }
+        ExpectReadAs(Path(), c);
     }
 }
 

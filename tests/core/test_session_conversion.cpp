@@ -12,15 +12,11 @@
 #include "station/SessionConversion.h"
 #include "support/FileBytes.h"
 #include "support/PacketBytes.h"
+#include "support/SessionText.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A line of the session for `packet` read at `seconds`.
-QByteArray ReadLine(double seconds, const Packet& packet) {
-    return QByteArray::number(seconds, 'f', 6) + " rx " + WireOf({packet}).toHex(' ') + "\n";
-}
 
 // Velocity samples every 10 ms for 3 s, a reference and its actual value read apart (the
 // reference 1 ms before), markers "up" at 1.000 s and "down" at 2.000 s.

@@ -17,6 +17,7 @@
 #include "sim/RoverHost.h"
 #include "support/PacketBytes.h"
 #include "support/Pty.h"
+#include "support/SessionText.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -27,16 +28,6 @@ QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// The rover answers the greeting, reports its version and its name: the lines that bring a
-// replay's pages up.
-constexpr const char* GreetedRover =
-    "# dorvik session 1\n"
-    "0.010000 tx 04 00 00 00 04\n"
-    "0.050000 rx 09 76 01 04 7a\n"
-    "0.100000 rx 09 7a 05 00 76\n"
-    "0.300000 rx 09 76 01 04 7a\n"
-    "0.400000 rx 0a 01 00 00 0b\n";
 
 QString WriteSession(const QTemporaryDir& dir, const QByteArray& text) {
     const QString path = dir.filePath(QStringLiteral("rover.session"));
@@ -49,11 +40,11 @@ QString WriteSession(const QTemporaryDir& dir, const QByteArray& text) {
 // The rover reports synchronous packets at 0.9 s, then sends `pairs` velocity samples
 // (reference and actual) from 1 s on, one pair each 2 ms.
 QByteArray VelocityTelemetry(int pairs) {
-    QByteArray lines = "0.900000 rx " + WireOf({P(0x0a, 1, 1, 0)}).toHex(' ') + "\n";
+    QByteArray lines = ReadLine(0.9, P(0x0a, 1, 1, 0));
     for (int i = 0; i < pairs; ++i) {
         const double at = 1.0 + 0.002 * i;
         for (const Packet& p : {P(0x10, 0, i & 0xFF, 0), P(0x10, 1, (i + 1) & 0xFF, 0)}) {
-            lines += QByteArray::number(at, 'f', 6) + " rx " + WireOf({p}).toHex(' ') + "\n";
+            lines += ReadLine(at, p);
         }
     }
     return lines;

@@ -22,6 +22,7 @@
 #include "support/FakeClock.h"
 #include "support/PacketBytes.h"
 #include "support/Pty.h"
+#include "support/SessionText.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -29,21 +30,11 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::microseconds;
 
-QByteArray Line(double seconds, const Packet& packet) {
-    return QByteArray::number(seconds, 'f', 6) + " rx " + WireOf({packet}).toHex(' ') + "\n";
-}
-
 // The rover answers, names itself and reports synchronous packets; then 500 velocity samples
 // from 1 s on, one each 2 ms, one of them split over two reads; markers at 1.2, 1.5 and 1.8 s.
 QByteArray Session() {
-    QByteArray text =
-        "# dorvik session 1\n"
-        "0.010000 tx 04 00 00 00 04\n"
-        "0.050000 rx 09 76 01 04 7a\n"
-        "0.100000 rx 09 7a 05 00 76\n"
-        "0.300000 rx 09 76 01 04 7a\n"
-        "0.400000 rx 0a 01 00 00 0b\n";
-    text += Line(0.9, P(0x0a, 1, 1, 0));
+    QByteArray text = GreetedRover;
+    text += ReadLine(0.9, P(0x0a, 1, 1, 0));
     for (int i = 0; i < 500; ++i) {
         const double at = 1.0 + 0.002 * i;
         if (i == 100) {
@@ -53,7 +44,7 @@ QByteArray Session() {
         } else if (i == 400) {
             text += "# mark 1.800000 third\n";
         }
-        text += Line(at, P(0x10, 0, (i * 7) & 0xFF, i & 0x3F));
+        text += ReadLine(at, P(0x10, 0, (i * 7) & 0xFF, i & 0x3F));
         const QByteArray actual = WireOf({P(0x10, 1, (i * 5) & 0xFF, i & 0x3F)});
         if (i == 300) {  // split: 1.6005 s is mid-packet
             text += "1.600400 rx " + actual.left(2).toHex(' ') + "\n";
