@@ -297,7 +297,11 @@ void TReplayBar::StepForwardBtnClick() {
     ShowPosition();
 }
 
+// A step back reads the session again from its start: not for a pipe.
 void TReplayBar::StepBackBtnClick() {
+    if (!Seekable) {
+        return;
+    }
     QString error;
     if (!Replay.Player().StepBack(error)) {
         ShowError(error);
