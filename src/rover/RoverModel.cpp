@@ -305,6 +305,12 @@ TCoefficientInEffect TRoverModel::InEffect(int index) const {
                : effect;
 }
 
+void TRoverModel::ForgetTelemetry() {
+    Motion = {};
+    Channels = {};
+    emit TelemetryForgotten();
+}
+
 void TRoverModel::UploadAll(const std::array<int16_t, CoefficientCount>& values) {
     Coefficients = values;
     for (TCoefficientDialog dialog : AllCoefficientDialogs) {

@@ -118,6 +118,9 @@ public:
     // A new connection: the rover's own values are to be read again, and no read-back of an
     // earlier upload is awaited.
     void NewConnection();
+    // The motion and receiver values as before any came (a replay played again from its
+    // start); TelemetryForgotten tells the views.
+    void ForgetTelemetry();
     // Writes the rover's own values back, dialog by dialog, each dialog's writes followed by
     // auto mode off, then ends auto mode once if anything was written. Returns the
     // coefficients left alone because they were not read yet.
@@ -145,6 +148,9 @@ signals:
     void MotorsChanged(bool on);
     // Stop ran: the views show the motors stopped.
     void MotorsStopped();
+
+    // ForgetTelemetry ran: the views show the values of no telemetry yet.
+    void TelemetryForgotten();
 
     void AutoModeReported(bool on);
     void ControlModeReported(int mode);

@@ -1,6 +1,5 @@
 // The replay bar: a session played in place of the rover, steered in time. A move in time
-// leaves the window as a straight play to the same time leaves it (from the session's first
-// sample on: before it, the value labels keep what they showed); the bar's buttons, slider,
+// leaves the window as a straight play to the same time leaves it; the bar's buttons, slider,
 // typed time and keys steer it; it exists only while a session replays.
 
 #include <gtest/gtest.h>
@@ -135,8 +134,13 @@ TEST_F(ReplayBar, AMoveInTimeShowsWhatAStraightPlayToThatTimeShows) {
         const char* Name;
         microseconds Time;
     } cases[] = {
-        {"the first sample", 1000500us}, {"amid the telemetry", 1300ms}, {"at a marker", 1500ms},
-        {"mid-packet", 1600500us},       {"the end", 1998500us},         {"past the end", 60s},
+        {"the rover's first answer", 50ms},
+        {"the first sample", 1000500us},
+        {"amid the telemetry", 1300ms},
+        {"at a marker", 1500ms},
+        {"mid-packet", 1600500us},
+        {"the end", 1998500us},
+        {"past the end", 60s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

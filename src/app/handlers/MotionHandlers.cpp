@@ -34,6 +34,10 @@ TMotionHandlers::TMotionHandlers(const TFormContext& context, const TControlPage
                 pacer->RequestFrame();
             });
     connect(pacer, &TFramePacer::FrameDue, this, &H::ShowValues);
+    connect(&C.Station.Rover, &TRoverModel::TelemetryForgotten, this, [this, pacer] {
+        UnshownValues.fill(int16_t(0));
+        pacer->RequestFrame();
+    });
 }
 
 void TMotionHandlers::ShowValues() {

@@ -30,6 +30,11 @@ TReceiverHandlers::TReceiverHandlers(const TFormContext& context, const TLeftCol
             QString::asprintf("%hd", C.Station.Rover.Channel(channel).Amplitude));
     });
     QLabel* const frequencies[2] = {w.Commsf1Label, w.Commsf2Label};
+    connect(&rover, &TRoverModel::TelemetryForgotten, this, [amplitudes, frequencies] {
+        for (QLabel* label : {amplitudes[0], amplitudes[1], frequencies[0], frequencies[1]}) {
+            label->setText(QStringLiteral("0"));
+        }
+    });
     connect(&rover, &TRoverModel::FrequencyReported, this,
             [frequencies](int channel, int16_t value) {
                 frequencies[channel - 1]->setText(QString::number(value));

@@ -78,9 +78,12 @@ TReplayBar::TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainW
     connect(Refresh, &QTimer::timeout, this, &TReplayBar::ShowPosition);
     Refresh->start();
     qApp->installEventFilter(this);
-    // A move in time plays the session again from its start: the charts start anew with it.
-    connect(&Replay.Player(), &TSessionPlayer::Restarted, this,
-            [this] { C.Station.Acquisition.ClearCharts(); });
+    // A move in time plays the session again from its start: the charts and the telemetry's
+    // values start anew with it.
+    connect(&Replay.Player(), &TSessionPlayer::Restarted, this, [this] {
+        C.Station.Acquisition.ClearCharts();
+        C.Station.Rover.ForgetTelemetry();
+    });
     StartIndex();
     ShowPosition();
 }
