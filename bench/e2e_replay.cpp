@@ -88,8 +88,9 @@ void WriteSession(const QString& path, int seconds) {
 }
 
 bool Settled(TFormProbe& f) {
-    return f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
-                                     f.ComPort->BytesAvailable() == 0);
+    return !static_cast<TReplayPort*>(f.ComPort)->Player().IsCatchingUp() &&
+           (f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
+                                      f.ComPort->BytesAvailable() == 0));
 }
 
 }  // namespace

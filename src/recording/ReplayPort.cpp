@@ -1,6 +1,8 @@
 #include "recording/ReplayPort.h"
 
 #include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
 
 TReplayPort::TReplayPort(QString path, double speed, TMonotonicClock clock, QObject* parent)
     : TDevicePort(parent),
@@ -99,7 +101,11 @@ void TReplayPort::End(const QString& error) {
 }
 
 bool TReplayPort::Read(uint8_t* byte) {
+    if (Opened && ReadThisTurn >= BytesPerTurn) {
+        return false;  // the rest comes at the next turn, with ReadyRead
+    }
     if (Opened && Incoming.Take(byte)) {
+        CountRead();
         return true;
     }
     if (Opened && Playback.IsFinished()) {
@@ -110,7 +116,20 @@ bool TReplayPort::Read(uint8_t* byte) {
 }
 
 int64_t TReplayPort::BytesAvailable() const {
-    return Opened ? Incoming.Count() : 0;
+    return Opened ? std::min(Incoming.Count(), BytesPerTurn - ReadThisTurn) : 0;
+}
+
+void TReplayPort::CountRead() {
+    if (ReadThisTurn++ > 0) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        const bool held = ReadThisTurn >= BytesPerTurn;
+        ReadThisTurn = 0;
+        if (held && Opened && Incoming.Count() > 0) {
+            emit ReadyRead();
+        }
+    });
 }
 
 void TReplayPort::Write(const uint8_t*, uint32_t& length) {

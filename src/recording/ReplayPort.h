@@ -13,6 +13,11 @@
 class TReplayPort : public TDevicePort {
     Q_OBJECT
 public:
+    // Bytes a turn of the event loop may read. A move in time delivers everything up to there
+    // at once, megabytes an hour in; handed on a turn's worth at a time, as a device would,
+    // they leave the window free between turns.
+    static constexpr int64_t BytesPerTurn = 64 * 1024;
+
     // Plays `path` at `speed` recorded seconds per second, paced by `clock` (tests pass their
     // own).
     TReplayPort(QString path, double speed, TMonotonicClock clock = SteadyClock(),
@@ -48,6 +53,8 @@ public:
 private:
     void Arrive(const QByteArray& bytes);
     void Restart();
+    // Counts a byte against the turn's budget, and starts a new turn once the loop turns.
+    void CountRead();
     void End(const QString& error);
     // "Replay ended", or "Replay stopped at line N" with why.
     void ShowEnded();
@@ -60,5 +67,6 @@ private:
     bool Released = false;
     TArrivingBytes Incoming;
     int64_t Discarded = 0;
-    QString StopReason;  // the reader's message for the line that stopped the play
+    int64_t ReadThisTurn = 0;  // bytes read since the event loop last turned
+    QString StopReason;        // the reader's message for the line that stopped the play
 };

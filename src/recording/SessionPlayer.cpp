@@ -8,6 +8,8 @@
 namespace {
 // A Seek delivers what it passes in emissions of about this many bytes.
 constexpr qsizetype SeekBatch = 64 * 1024;
+// Events a Seek reads per turn of the event loop: some milliseconds' work.
+constexpr int EventsPerCatchUp = 16 * 1024;
 }  // namespace
 
 TSessionPlayer::TSessionPlayer(double speed, TMonotonicClock clock, QObject* parent)
@@ -34,6 +36,10 @@ void TSessionPlayer::Start() {
 
 void TSessionPlayer::PlayDue() {
     WakeUp.stop();
+    if (CatchingUp) {
+        CatchUp();
+        return;
+    }
     if (Over || Paused) {
         return;
     }
@@ -51,6 +57,9 @@ void TSessionPlayer::Anchor(std::chrono::microseconds time) {
 }
 
 std::chrono::microseconds TSessionPlayer::Position() const {
+    if (CatchingUp) {
+        return PausedAt;
+    }
     if (Paused || Over || Fastest) {
         return Paused ? PausedAt : LastTime;
     }
@@ -181,9 +190,18 @@ bool TSessionPlayer::Seek(std::chrono::microseconds time, QString& error) {
     LastRx = BeforeLastRx = std::chrono::microseconds(-1);
     emit Restarted();
     ReadNext();
+    CatchingUp = true;
+    CatchUpTo = time;
+    PausedAt = std::max(time, std::chrono::microseconds(0));
+    WakeUp.start(0);
+    return true;
+}
+
+void TSessionPlayer::CatchUp() {
     QByteArray due;
     std::chrono::microseconds lastDue{0};
-    while (HasPending && Pending.Time <= time) {
+    for (int taken = 0; HasPending && Pending.Time <= CatchUpTo && taken < EventsPerCatchUp;
+         ++taken) {
         const std::chrono::microseconds at = Pending.Time;
         const QByteArray bytes = Pending.Bytes;
         if (Take()) {
@@ -197,12 +215,19 @@ bool TSessionPlayer::Seek(std::chrono::microseconds time, QString& error) {
     if (!due.isEmpty()) {
         emit BytesArrived(due, lastDue);
     }
-    Anchor(HasPending ? std::max(time, std::chrono::microseconds(0)) : LastTime);
+    if (HasPending && Pending.Time <= CatchUpTo) {
+        WakeUp.start(0);
+        return;
+    }
+    CatchingUp = false;
+    Anchor(HasPending ? PausedAt : LastTime);
     WakeAtNext();
-    return true;
 }
 
 void TSessionPlayer::StepForward() {
+    while (CatchingUp) {
+        CatchUp();
+    }
     Pause();
     while (HasPending) {
         const std::chrono::microseconds at = Pending.Time;

@@ -58,11 +58,15 @@ public:
     // The recorded time the play has reached.
     std::chrono::microseconds Position() const;
 
-    // Moves the play to recorded time `time`: Restarted, then every rx event up to `time` at
-    // once (in order, in BytesArrived emissions of up to 64 kB), then the play goes on from
-    // there (or stays paused). Past the end, every event is delivered and the play finishes.
-    // False, with the reason, when the file cannot be read again (a pipe can be read once).
+    // Moves the play to recorded time `time`: Restarted at once, then, from the event loop,
+    // every rx event up to `time` as fast as it can be read (in order, in BytesArrived
+    // emissions of up to 64 kB, a share each turn of the loop, so that a move an hour in
+    // leaves the loop free), then the play goes on from there (or stays paused). Past the
+    // end, every event is delivered and the play finishes. False, with the reason, when the
+    // file cannot be read again (a pipe can be read once).
     bool Seek(std::chrono::microseconds time, QString& error);
+    // A Seek's reads are still being delivered; Position is already the time sought.
+    bool IsCatchingUp() const { return CatchingUp; }
     // One rx event now, the next one; the play is paused first. Nothing after the end.
     void StepForward();
     // Back to the rx event before the last one delivered (the play is paused first): a Seek.
@@ -99,6 +103,8 @@ private:
     // The play's time is `time` at the clock's now.
     void Anchor(std::chrono::microseconds time);
     void WakeAtNext();
+    // One turn's share of a Seek's reads; the play goes on from the time sought after the last.
+    void CatchUp();
 
     QString Path;
     TSessionReader Reader;
@@ -114,6 +120,8 @@ private:
     TSessionEvent Pending;  // read, not yet played
     bool HasPending = false;
     bool Paused = false;
+    bool CatchingUp = false;
+    std::chrono::microseconds CatchUpTo{0};
     QString ReadError;  // why the reading stopped, empty at the end of the file
     bool Over = false;
     qint64 RxCount = 0;

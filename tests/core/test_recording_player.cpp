@@ -58,6 +58,12 @@ protected:
         });
     }
     QTimer* WakeUp() const { return Player->findChild<QTimer*>(); }
+    // Delivers what a Seek is still to deliver, as the event loop's turns would.
+    void CatchUp() {
+        while (Player->IsCatchingUp()) {
+            Player->PlayDue();
+        }
+    }
 
     QTemporaryDir Dir;
     TFakeClock Time;
@@ -264,6 +270,7 @@ TEST_F(SessionPlayback, StepsGoOneReadForwardAndBack) {
     Emitted.clear();
     QString error;
     ASSERT_TRUE(Player->StepBack(error)) << error.toStdString();
+    CatchUp();
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("0400000004"
                                                                     "1000"
@@ -301,6 +308,8 @@ TEST_F(SessionPlayback, ASeekDeliversFromTheTopEveryReadUpToItsTimeAndPlaysOnFro
         Ended = false;
         QString error;
         ASSERT_TRUE(Player->Seek(c.To, error)) << error.toStdString();
+        EXPECT_TRUE(Emitted.empty()) << "nothing comes from inside Seek";
+        CatchUp();
         QByteArray delivered;
         for (const TEmission& e : Emitted) {
             delivered += e.Bytes;

@@ -59,14 +59,16 @@ TReplayPort& ReplayOf(TFormProbe& f) {
     return *static_cast<TReplayPort*>(f.ComPort);
 }
 
-// Everything delivered so far is taken and shown: the link has drained the replay (or the
-// replay has ended and its link is lost), and a frame has painted since.
+// Everything delivered so far is taken and shown: a move in time has delivered its reads, the
+// link has drained them (or the replay has ended and its link is lost), and a frame has
+// painted since.
 void Settle(TWindowUnderTest& window) {
     TFormProbe& f = *window;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
-                                             f.ComPort->BytesAvailable() == 0);
+            return !ReplayOf(f).Player().IsCatchingUp() &&
+                   (f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
+                                              f.ComPort->BytesAvailable() == 0));
         },
         20s));
     TFramePacer* pacer = TFramePacer::Of(window.Form.get());
