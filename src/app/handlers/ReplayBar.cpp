@@ -415,7 +415,7 @@ void TReplayBar::ExportCsvBtnClick() {
         ShowError(error);
         return;
     }
-    const TConversionResult result = ConvertSession(player, dialog.FileName, window);
+    const TConversionResult result = ConvertSession(player, {dialog.FileName, {}}, window);
     if (!result.Error.isEmpty()) {
         ShowError(result.Error);
     }

@@ -38,9 +38,9 @@ struct TFormProbe;
 // Start-up choices from the command line (none of them is persisted): the run's, recorded
 // from the start, and the window's own.
 struct TFormOptions : TRunOptions {
-    bool ShowPacketsTab = false;  // --packets: the engineering page gets its tab
-    TDialogs* Dialogs = nullptr;  // modal boxes and the save dialog; null: the real ones
-    TMonotonicClock ReplayClock;  // paces the replay; empty: the system's
+    bool ShowPacketsTab = false;       // --packets: the engineering page gets its tab
+    TDialogs* Dialogs = nullptr;       // modal boxes and the save dialog; null: the real ones
+    TMonotonicClock ReplayClock = {};  // paces the replay; empty: the system's
 };
 
 class TDorvikInterfaceForm : public QMainWindow {
