@@ -90,12 +90,13 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("x"));
     const QCommandLineOption fromOption(
         QStringLiteral("from"),
-        QStringLiteral("With --headless --replay, the rows from this time (seconds from the "
-                       "session's start) or marker's note on."),
+        QStringLiteral("With --headless --replay, the rows and steps from this time (seconds "
+                       "from the session's start) or marker's note on."),
         QStringLiteral("t"));
     const QCommandLineOption toOption(
         QStringLiteral("to"),
-        QStringLiteral("With --headless --replay, the rows up to this time or marker's note."),
+        QStringLiteral("With --headless --replay, the rows and steps up to this time or "
+                       "marker's note."),
         QStringLiteral("t"));
     const QCommandLineOption headlessOption(
         QStringLiteral("headless"),

@@ -58,13 +58,15 @@ int ConvertSession(const TRunOptions& options) {
                 .arg(QuotedText(options.ReplayFile), QuotedText(options.TelemetryFile)));
     }
     if (result.RunsWritten) {
-        Say(result.Steps == 0
-                ? QStringLiteral("no reference step in the session's motion telemetry; "
-                                 "%1 holds the header only")
-                      .arg(QuotedText(options.RunsFile))
-                : QStringLiteral("%1 steps from the session in %2")
-                      .arg(result.Steps)
-                      .arg(QuotedText(options.RunsFile)));
+        const QString span = options.From.isEmpty() && options.To.isEmpty()
+                                 ? QStringLiteral("session")
+                                 : QStringLiteral("window");
+        Say(result.Steps == 0 ? QStringLiteral("no reference step in the %1's motion telemetry; "
+                                               "%2 holds the header only")
+                                    .arg(span, QuotedText(options.RunsFile))
+                              : QStringLiteral("%1 steps from the session in %2")
+                                    .arg(result.Steps)
+                                    .arg(QuotedText(options.RunsFile)));
     }
     return result.Error.isEmpty() ? 0 : 1;
 }

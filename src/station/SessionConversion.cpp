@@ -1,5 +1,7 @@
 #include "station/SessionConversion.h"
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -15,15 +17,20 @@
 namespace {
 
 // The figures' table of a replayed session, a row for each run as it is made (a long session
-// makes more runs than the run list keeps).
+// makes more runs than the run list keeps) whose step `keep` takes.
 class TRunFiguresTable : public QObject {
 public:
-    explicit TRunFiguresTable(const TRunList& list) : Text(RunFiguresCsvHeader()) {
-        QObject::connect(&list, &TRunList::Changed, this, [this, &list] {
+    using TKeep = std::function<bool(double stepSeconds)>;
+
+    TRunFiguresTable(const TRunList& list, TKeep keep) : Text(RunFiguresCsvHeader()) {
+        QObject::connect(&list, &TRunList::Changed, this, [this, &list, keep = std::move(keep)] {
             if (!list.Runs().empty() && list.Runs().back().Id != LastId) {
-                LastId = list.Runs().back().Id;
-                Text += RunFiguresCsvRow(list.Runs().back());
-                ++Rows;
+                const TRun& run = list.Runs().back();
+                LastId = run.Id;
+                if (keep(StepTimeSeconds(run))) {
+                    Text += RunFiguresCsvRow(run);
+                    ++Rows;
+                }
             }
         });
     }
@@ -38,6 +45,13 @@ private:
     int LastId = 0;
     int64_t Rows = 0;
 };
+
+// A motion graph has triggered and not yet drawn its capture (which its next actual sample
+// does once the capture is full): the run of a step already played is still to come.
+bool Capturing(TAcquisition& acquisition) {
+    return acquisition.VelocityGraph().TriggerState != TMyGraph::Armed ||
+           acquisition.PositionGraph().TriggerState != TMyGraph::Armed;
+}
 
 }  // namespace
 
@@ -78,7 +92,15 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
         graph->SetTrace2Scale(scale);
     }
     station.Rover.SetSynchronousMode(!files.RunsCsv.isEmpty());
-    const TRunFiguresTable figures(station.Runs);
+    // The window's ends in recorded time, once known (a marker's when it is passed). A run
+    // completes after its step: one that completes before the start is known steps before it.
+    std::optional<std::chrono::microseconds> fromAt =
+        window.From.IsSet() ? window.From.Time : std::chrono::microseconds(0);
+    std::optional<std::chrono::microseconds> toAt = window.To.Time;
+    const TRunFiguresTable figures(station.Runs, [&](double stepSeconds) {
+        const auto step = std::chrono::microseconds(int64_t(std::llround(stepSeconds * 1e6)));
+        return fromAt && step >= *fromAt && (!toAt || step <= *toAt);
+    });
 
     TTelemetryRecording telemetry(station.Rover);
     QString reason;
@@ -88,37 +110,47 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
             QStringLiteral("cannot write %1: %2").arg(QuotedText(files.TelemetryCsv), reason);
         return result;
     }
-    bool inside = !window.From.IsSet() ||
-                  (window.From.Time && *window.From.Time <= std::chrono::microseconds(0));
-    bool fromSeen = inside;
+    bool fromSeen = !window.From.IsSet() ||
+                    (window.From.Time && *window.From.Time <= std::chrono::microseconds(0));
     bool toSeen = false;
     bool done = false;
-    telemetry.SetTaking(inside);
+    telemetry.SetTaking(fromSeen);
+    // Past the window's end the rows stop; the play goes on while a capture of a step within
+    // the window fills.
+    const auto reachEnd = [&] {
+        toSeen = true;
+        telemetry.SetTaking(false);
+        done = files.RunsCsv.isEmpty() || !Capturing(station.Acquisition);
+    };
     QObject::connect(&telemetry, &TTelemetryRecording::Stopped, [&](const QString& message) {
         result.Error = message;
         done = true;
     });
     QObject::connect(
         &player, &TSessionPlayer::MarkerPassed,
-        [&](std::chrono::microseconds, const QString& note) {
+        [&](std::chrono::microseconds at, const QString& note) {
             if (!fromSeen && !window.From.Marker.isEmpty() && note == window.From.Marker) {
-                fromSeen = inside = true;
+                fromSeen = true;
+                fromAt = at;
                 telemetry.SetTaking(true);
-            } else if (fromSeen && !window.To.Marker.isEmpty() && note == window.To.Marker) {
-                toSeen = done = true;
+            } else if (fromSeen && !toSeen && !window.To.Marker.isEmpty() &&
+                       note == window.To.Marker) {
+                toAt = at;
+                reachEnd();
             }
         });
     QObject::connect(&player, &TSessionPlayer::BytesArrived,
                      [&](const QByteArray& bytes, std::chrono::microseconds at) {
+                         if (!toSeen && window.To.Time && at > *window.To.Time) {
+                             reachEnd();
+                         } else if (toSeen) {
+                             done = done || !Capturing(station.Acquisition);
+                         }
                          if (done) {
                              return;  // the rest of the player's turn
                          }
-                         if (window.To.Time && at > *window.To.Time) {
-                             toSeen = done = true;
-                             return;
-                         }
                          if (!fromSeen && window.From.Time && at >= *window.From.Time) {
-                             fromSeen = inside = true;
+                             fromSeen = true;
                              telemetry.SetTaking(true);
                          }
                          recordedAt = at;

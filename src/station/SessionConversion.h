@@ -33,6 +33,7 @@ struct TReplayWindow {
 struct TConversionFiles {
     QString TelemetryCsv;  // the telemetry rows (TelemetryCsv.h)
     QString RunsCsv;       // the figures of every step the window would capture (RunsCsv.h)
+                           // whose time lies within the window of time
 };
 
 struct TConversionResult {
@@ -42,8 +43,9 @@ struct TConversionResult {
     bool RunsWritten = false;
 };
 
-// Plays `player` (opened, as fast as possible, not started) to the end of `window` and writes
-// `files`: the telemetry rows within the window, and the figures of the steps. Returns at once,
+// Plays `player` (opened, as fast as possible, not started) to the end of `window` (and on
+// while the capture of a step within it fills) and writes `files`: the telemetry rows within
+// the window, and the figures of the steps within it. Returns at once,
 // without an event loop. A bad line ends the rows there with its message; so does a marker of
 // the window that the session does not hold. The runs file is written whatever the session
 // held, a header at least; a failure to write it is the error when there is no other.

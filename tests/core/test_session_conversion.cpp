@@ -1,5 +1,5 @@
-// A session converted into telemetry CSV within a window of its recorded time: the rows are
-// exactly the rows of that window in the whole conversion.
+// A session converted into telemetry CSV and step figures within a window of its recorded
+// time: the rows are exactly the rows of that window in the whole conversion.
 
 #include <gtest/gtest.h>
 
@@ -48,16 +48,44 @@ std::vector<std::string> Rows(const QString& path) {
     return rows;
 }
 
+// Position control for 8 s, a sample every 4 ms: the reference steps between -1000 and 1000
+// every second (up at 0.5 s, down at 1.5 s, ...), the actual value lags it; markers "second"
+// at 2.199 s and "fifth" at 5.199 s.
+QByteArray EightSecondsOfSteps() {
+    QByteArray text = "# dorvik session 1\n" + ReadLine(0, P(0x09, 'c', 3, 0));
+    double actual = -1000;
+    for (int i = 0; i < 2000; ++i) {
+        const double at = 0.004 * i;
+        if (i == 550) {
+            text += "# mark 2.199000 second\n";
+        }
+        if (i == 1300) {
+            text += "# mark 5.199000 fifth\n";
+        }
+        const int16_t reference = (i + 125) % 500 < 250 ? -1000 : 1000;
+        actual += (reference - actual) * 0.05;
+        text += ReadLine(at, Packet::MakeValue(0x11, 0, reference));
+        text += ReadLine(at + 0.0005, Packet::MakeValue(0x11, 1, int16_t(actual)));
+    }
+    return text;
+}
+
 struct SessionConversion : ::testing::Test {
-    SessionConversion() { WriteFileBytes(Session(), ThreeSeconds()); }
+    SessionConversion() {
+        WriteFileBytes(Session(), ThreeSeconds());
+        WriteFileBytes(Dir.filePath(QStringLiteral("steps.session")), EightSecondsOfSteps());
+    }
     QString Session() const { return Dir.filePath(QStringLiteral("s.session")); }
 
     TConversionResult Convert(const QString& from, const QString& to, const QString& csv) {
+        return ConvertInto(Session(), from, to, {Dir.filePath(csv), {}});
+    }
+    TConversionResult ConvertInto(const QString& session, const QString& from, const QString& to,
+                                  const TConversionFiles& files) {
         TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
         QString error;
-        EXPECT_TRUE(player.Open(Session(), error)) << error.toStdString();
-        return ConvertSession(player, {Dir.filePath(csv), {}},
-                              {ReadReplayBound(from), ReadReplayBound(to)});
+        EXPECT_TRUE(player.Open(session, error)) << error.toStdString();
+        return ConvertSession(player, files, {ReadReplayBound(from), ReadReplayBound(to)});
     }
 
     QTemporaryDir Dir;
@@ -94,6 +122,51 @@ TEST_F(SessionConversion, AWindowOfTimeOrMarkersKeepsExactlyItsRowsOfTheWholeCon
         }
         EXPECT_EQ(Rows(Dir.filePath(QStringLiteral("part.csv"))), expected);
         EXPECT_EQ(part.Rows, int64_t(expected.size()) - 1);
+    }
+}
+
+TEST_F(SessionConversion, AWindowKeepsExactlyTheStepsOfTheWholeSessionsTableWithinIt) {
+    const QString session = Dir.filePath(QStringLiteral("steps.session"));
+    const QString whole = Dir.filePath(QStringLiteral("whole-runs.csv"));
+    const TConversionResult all = ConvertInto(session, {}, {}, {{}, whole});
+    ASSERT_TRUE(all.Error.isEmpty()) << all.Error.toStdString();
+    const std::vector<std::string> table = Rows(whole);
+    ASSERT_GE(table.size(), 5u) << "a header and a step every two seconds at least";
+    const struct {
+        const char* From;
+        const char* To;
+        double FirstStep, LastStep;  // the window in seconds, markers at their times
+    } cases[] = {
+        {"", "", 0, 8},
+        {"2", "5", 2, 5},
+        // The capture of a step just before the window's end fills after it.
+        {"0", "4.51", 0, 4.51},
+        {"second", "fifth", 2.199, 5.199},
+        {"second", "", 2.199, 8},
+        {"6.6", "7", 6.6, 7},  // no step within
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.From << " to " << c.To);
+        const QString part = Dir.filePath(QStringLiteral("part-runs.csv"));
+        const QString csv = Dir.filePath(QStringLiteral("part.csv"));
+        const TConversionResult result = ConvertInto(session, QString::fromLatin1(c.From),
+                                                     QString::fromLatin1(c.To), {csv, part});
+        EXPECT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
+        EXPECT_TRUE(result.RunsWritten);
+        std::vector<std::string> expected{table[0]};
+        for (size_t i = 1; i < table.size(); ++i) {
+            const double step = std::stod(table[i].substr(0, table[i].find(',')));
+            if (step >= c.FirstStep && step <= c.LastStep) {
+                expected.push_back(table[i]);
+            }
+        }
+        EXPECT_EQ(Rows(part), expected);
+        EXPECT_EQ(result.Steps, int64_t(expected.size()) - 1);
+        // The telemetry rows still end at the window's end.
+        const std::vector<std::string> rows = Rows(csv);
+        if (rows.size() > 1) {
+            EXPECT_LE(std::stod(rows.back().substr(0, rows.back().find(','))), c.LastStep + 0.0005);
+        }
     }
 }
 
