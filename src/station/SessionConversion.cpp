@@ -7,11 +7,11 @@
 
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
-#include "graph/ImageSurface.h"
 #include "link/MemoryPort.h"
 #include "recording/SessionPlayer.h"
 #include "recording/TelemetryRecording.h"
 #include "station/GroundStation.h"
+#include "station/HeadlessParts.h"
 #include "tuning/RunsCsv.h"
 
 namespace {
@@ -71,10 +71,8 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
                                  const TReplayWindow& window) {
     TConversionResult result;
     std::chrono::microseconds recordedAt{0};
-    // The charts of a station without a window draw on plain images nobody looks at.
-    TImageSurface velocity, position, comms;
-    TStationOptions stationOptions;
-    stationOptions.Surfaces = {&velocity, &position, &comms};
+    TUnseenCharts charts;
+    TStationOptions stationOptions = charts.StationOn({});
     auto port = std::make_unique<TMemoryPort>();
     TMemoryPort& feed = *port;
     stationOptions.Port = std::move(port);
