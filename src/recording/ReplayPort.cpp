@@ -101,7 +101,7 @@ void TReplayPort::End(const QString& error) {
 }
 
 bool TReplayPort::Read(uint8_t* byte) {
-    if (Opened && ReadThisTurn >= BytesPerTurn) {
+    if (Opened && TurnBudget() && ReadThisTurn >= BytesPerTurn) {
         return false;  // the rest comes at the next turn, with ReadyRead
     }
     if (Opened && Incoming.Take(byte)) {
@@ -116,11 +116,15 @@ bool TReplayPort::Read(uint8_t* byte) {
 }
 
 int64_t TReplayPort::BytesAvailable() const {
-    return Opened ? std::min(Incoming.Count(), BytesPerTurn - ReadThisTurn) : 0;
+    if (!Opened) {
+        return 0;
+    }
+    return TurnBudget() ? std::min(Incoming.Count(), BytesPerTurn - ReadThisTurn)
+                        : Incoming.Count();
 }
 
 void TReplayPort::CountRead() {
-    if (ReadThisTurn++ > 0) {
+    if (!TurnBudget() || ReadThisTurn++ > 0) {
         return;
     }
     QTimer::singleShot(0, this, [this] {

@@ -15,11 +15,12 @@ class TReplayPort : public TDevicePort {
 public:
     // Bytes a turn of the event loop may read. A move in time delivers everything up to there
     // at once, megabytes an hour in; handed on a turn's worth at a time, as a device would,
-    // they leave the window free between turns.
+    // they leave the window free between turns. A play as fast as possible is a conversion's,
+    // which reads the port without an event loop: it reads all there is.
     static constexpr int64_t BytesPerTurn = 64 * 1024;
 
-    // Plays `path` at `speed` recorded seconds per second, paced by `clock` (tests pass their
-    // own).
+    // Plays `path` at `speed` recorded seconds per second (or as fast as possible), paced by
+    // `clock` (tests pass their own).
     TReplayPort(QString path, double speed, TMonotonicClock clock = SteadyClock(),
                 QObject* parent = nullptr);
 
@@ -55,6 +56,7 @@ private:
     void Restart();
     // Counts a byte against the turn's budget, and starts a new turn once the loop turns.
     void CountRead();
+    bool TurnBudget() const { return Speed != TSessionPlayer::AsFastAsPossible; }
     void End(const QString& error);
     // "Replay ended", or "Replay stopped at line N" with why.
     void ShowEnded();

@@ -41,6 +41,13 @@ TGroundStation::TGroundStation(TStationOptions options, QObject* parent)
 
 TGroundStation::~TGroundStation() = default;
 
+TReplayPort& TStationOptions::Replay(std::unique_ptr<TReplayPort> session) {
+    TReplayPort& port = *session;
+    Ports = {port.Path()};
+    Port = std::move(session);
+    return port;
+}
+
 void TGroundStation::DispatchPacket(TLinkStatus status, const Packet& packet, TStationPage page) {
     const bool good = status == TLinkStatus::Packet;
     switch (page) {

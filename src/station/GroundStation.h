@@ -14,6 +14,7 @@
 #include "link/BytePort.h"
 #include "protocol/PacketDump.h"
 #include "protocol/PacketLink.h"
+#include "recording/ReplayPort.h"
 #include "rover/RoverModel.h"
 #include "station/LinkSupervisor.h"
 #include "station/RoundTrip.h"
@@ -29,6 +30,11 @@ struct TStationOptions {
     std::unique_ptr<TDevicePort> Port;  // null: the system's serial and network ports
     // The time a run is stamped with, in milliseconds since 1970; null: the system's clock.
     std::function<int64_t()> RunClock;
+
+    // A recorded session in place of the rover, for the window and the conversion alike:
+    // `session` becomes the device port and its path the one port name. Returns the port, which
+    // the station owns once made.
+    TReplayPort& Replay(std::unique_ptr<TReplayPort> session);
 };
 
 class TGroundStation : public QObject {

@@ -13,7 +13,7 @@
 
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
-#include "recording/SessionPlayer.h"
+#include "recording/ReplayPort.h"
 #include "recording/SessionRecording.h"
 #include "recording/TelemetryPublisher.h"
 #include "recording/TelemetryRecording.h"
@@ -40,15 +40,16 @@ int ConvertSession(const TRunOptions& options) {
         Say(QStringLiteral("--replay without a window needs --record-csv FILE or --runs FILE"));
         return 1;
     }
-    TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
+    auto session =
+        std::make_unique<TReplayPort>(options.ReplayFile, TSessionPlayer::AsFastAsPossible);
     QString error;
-    if (!player.Open(options.ReplayFile, error)) {
+    if (!session->Load(error)) {
         Say(error);
         return 1;
     }
     const TReplayWindow window{ReadReplayBound(options.From), ReadReplayBound(options.To)};
     const TConversionResult result =
-        ConvertSession(player, {options.TelemetryFile, options.RunsFile}, window);
+        ConvertSession(std::move(session), {options.TelemetryFile, options.RunsFile}, window);
     if (!result.Error.isEmpty()) {
         Say(result.Error);
     }

@@ -7,8 +7,7 @@
 
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
-#include "link/MemoryPort.h"
-#include "recording/SessionPlayer.h"
+#include "recording/ReplayPort.h"
 #include "recording/TelemetryRecording.h"
 #include "station/GroundStation.h"
 #include "station/HeadlessParts.h"
@@ -67,15 +66,14 @@ TReplayBound ReadReplayBound(const QString& text) {
     return bound;
 }
 
-TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles& files,
-                                 const TReplayWindow& window) {
+TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
+                                 const TConversionFiles& files, const TReplayWindow& window) {
     TConversionResult result;
     std::chrono::microseconds recordedAt{0};
     TUnseenCharts charts;
     TStationOptions stationOptions = charts.StationOn({});
-    auto port = std::make_unique<TMemoryPort>();
-    TMemoryPort& feed = *port;
-    stationOptions.Port = std::move(port);
+    TReplayPort& port = stationOptions.Replay(std::move(session));
+    TSessionPlayer& player = port.Player();
     stationOptions.RunClock = [&recordedAt] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(recordedAt).count();
     };
@@ -138,7 +136,7 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
             }
         });
     QObject::connect(&player, &TSessionPlayer::BytesArrived,
-                     [&](const QByteArray& bytes, std::chrono::microseconds at) {
+                     [&](const QByteArray&, std::chrono::microseconds at) {
                          if (!toSeen && window.To.Time && at > *window.To.Time) {
                              reachEnd();
                          } else if (toSeen) {
@@ -151,8 +149,8 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
                              fromSeen = true;
                              telemetry.SetTaking(true);
                          }
+                         // The port has the bytes already: it took them first.
                          recordedAt = at;
-                         feed.Feed(bytes);
                          for (TLinkStatus status;
                               (status = station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
                              station.DispatchPacket(status, station.Link.Current(),
@@ -165,7 +163,7 @@ TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles&
         }
         done = true;
     });
-    player.Start();
+    port.Open(port.Path(), 0);  // starts the play
     while (!done) {
         player.PlayDue();
     }

@@ -9,9 +9,10 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-class TSessionPlayer;
+class TReplayPort;
 
 // One end of a window of recorded time: a time since the session's start, or the marker with
 // that note; neither: the session's own start or end.
@@ -43,11 +44,12 @@ struct TConversionResult {
     bool RunsWritten = false;
 };
 
-// Plays `player` (opened, as fast as possible, not started) to the end of `window` (and on
-// while the capture of a step within it fills) and writes `files`: the telemetry rows within
-// the window, and the figures of the steps within it. Returns at once,
+// Plays `session` (loaded, as fast as possible), the station's port as in the window, to the
+// end of `window` (and on while the capture of a step within it fills) and writes `files`: the
+// telemetry rows within the window, and the figures of the steps within it. Every packet goes
+// straight to the station's handlers, the first one too (no greeting). Returns at once,
 // without an event loop. A bad line ends the rows there with its message; so does a marker of
 // the window that the session does not hold. The runs file is written whatever the session
 // held, a header at least; a failure to write it is the error when there is no other.
-TConversionResult ConvertSession(TSessionPlayer& player, const TConversionFiles& files,
-                                 const TReplayWindow& window);
+TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
+                                 const TConversionFiles& files, const TReplayWindow& window);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "recording/SessionPlayer.h"
+#include "recording/ReplayPort.h"
 #include "station/SessionConversion.h"
 #include "support/FileBytes.h"
 #include "support/PacketBytes.h"
@@ -82,10 +82,10 @@ struct SessionConversion : ::testing::Test {
     }
     TConversionResult ConvertInto(const QString& session, const QString& from, const QString& to,
                                   const TConversionFiles& files) {
-        TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
+        auto port = std::make_unique<TReplayPort>(session, TSessionPlayer::AsFastAsPossible);
         QString error;
-        EXPECT_TRUE(player.Open(session, error)) << error.toStdString();
-        return ConvertSession(player, files, {ReadReplayBound(from), ReadReplayBound(to)});
+        EXPECT_TRUE(port->Load(error)) << error.toStdString();
+        return ConvertSession(std::move(port), files, {ReadReplayBound(from), ReadReplayBound(to)});
     }
 
     QTemporaryDir Dir;

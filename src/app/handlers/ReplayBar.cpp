@@ -409,13 +409,14 @@ void TReplayBar::ExportCsvBtnClick() {
     TReplayWindow window;
     window.From.Time = std::max(to - VisibleSpan(), microseconds(0));
     window.To.Time = to;
-    TSessionPlayer player(TSessionPlayer::AsFastAsPossible);
+    auto session = std::make_unique<TReplayPort>(Replay.Path(), TSessionPlayer::AsFastAsPossible);
     QString error;
-    if (!player.Open(Replay.Path(), error)) {
+    if (!session->Load(error)) {
         ShowError(error);
         return;
     }
-    const TConversionResult result = ConvertSession(player, {dialog.FileName, {}}, window);
+    const TConversionResult result =
+        ConvertSession(std::move(session), {dialog.FileName, {}}, window);
     if (!result.Error.isEmpty()) {
         ShowError(result.Error);
     }

@@ -79,13 +79,10 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     TStationOptions stationOptions;
     stationOptions.Ports = Options.Ports;
     if (!Options.ReplayFile.isEmpty()) {
-        auto replay = std::make_unique<TReplayPort>(
+        ReplayDevice = &stationOptions.Replay(std::make_unique<TReplayPort>(
             Options.ReplayFile, Options.Speed,
-            Options.ReplayClock ? Options.ReplayClock : SteadyClock());
-        ReplayDevice = replay.get();
-        replay->Load(ReplayLoadError);  // a session that cannot be read plays nothing
-        stationOptions.Port = std::move(replay);
-        stationOptions.Ports = {Options.ReplayFile};
+            Options.ReplayClock ? Options.ReplayClock : SteadyClock()));
+        ReplayDevice->Load(ReplayLoadError);  // a session that cannot be read plays nothing
     }
     stationOptions.Surfaces = {Widgets.Control.VelocityImage, Widgets.Control.PositionImage,
                                Widgets.Comms.CommsImage};
