@@ -7,10 +7,6 @@ namespace {
 
 constexpr double SampleSeconds = 1.0 / TMotionModel::SamplesPerSecond;
 constexpr int SubSteps = 8;
-constexpr double FullSpeed = 15000;               // counts per second at full drive, no friction
-constexpr double TimeConstant = 0.15;             // seconds, inertia against viscous drag
-constexpr double SlidingFriction = 0.02;          // share of full drive lost to friction in motion
-constexpr double StickingFriction = 0.03;         // share of full drive needed to break away
 constexpr double VelocityWindow = 0.032;          // seconds: velocity is counts per 32 ms
 constexpr int64_t StateLimit = int64_t{1} << 40;  // keeps a diverging filter finite
 
@@ -23,16 +19,6 @@ double DriveShare(int width) {
     return (width - 512) / 512.0;
 }
 
-// The speed, in velocity units, that a constant pulse width settles at.
-int SteadyVelocity(int width) {
-    const double u = DriveShare(width);
-    if (std::abs(u) <= StickingFriction) {
-        return 0;
-    }
-    const double share = u - std::copysign(SlidingFriction, u);
-    return static_cast<int>(std::lround(FullSpeed * share * VelocityWindow));
-}
-
 int SquareWave(long sample, int amplitude, int halfPeriod) {
     return (sample / halfPeriod) % 2 == 0 ? amplitude : -amplitude;
 }
@@ -43,7 +29,7 @@ int16_t Wrap16(int64_t v) {
 
 }  // namespace
 
-TMotionModel::TMotionModel() {
+TMotionModel::TMotionModel(const TMotorOptions& motor) : Motor(motor) {
     RestartControl();
 }
 
@@ -139,15 +125,24 @@ int TMotionModel::VelocityLoop(int error) {
     return drive;
 }
 
+int TMotionModel::SteadyVelocity(int width) const {
+    const double u = DriveShare(width);
+    if (std::abs(u) <= Motor.BreakAway) {
+        return 0;
+    }
+    const double share = u - std::copysign(Motor.SlidingFriction, u);
+    return static_cast<int>(std::lround(Motor.FullSpeed * share * VelocityWindow));
+}
+
 void TMotionModel::RunMotor(double drive) {
     constexpr double dt = SampleSeconds / SubSteps;
     for (int i = 0; i < SubSteps; ++i) {
-        if (std::abs(Speed) < 1.0 && std::abs(drive) <= StickingFriction) {
+        if (std::abs(Speed) < 1.0 && std::abs(drive) <= Motor.BreakAway) {
             Speed = 0;
         } else {
             const double direction = Speed != 0 ? Speed : drive;
-            const double share = drive - std::copysign(SlidingFriction, direction);
-            Speed += dt * (FullSpeed * share - Speed) / TimeConstant;
+            const double share = drive - std::copysign(Motor.SlidingFriction, direction);
+            Speed += dt * (Motor.FullSpeed * share - Speed) / Motor.TimeConstant;
         }
         Travel += Speed * dt;
     }

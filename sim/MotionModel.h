@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/SimOptions.h"
+
 enum class TControlMode : uint8_t { None = 0, Manual = 1, Velocity = 2, Position = 3 };
 
 struct TMotionSample {
@@ -33,7 +35,7 @@ public:
     static constexpr int PositionStep = 2000;
     static constexpr int PositionHalfPeriod = 250;
 
-    TMotionModel();
+    explicit TMotionModel(const TMotorOptions& motor = {});
 
     void SetControlMode(uint8_t mode);
     uint8_t ControlMode() const { return Mode; }
@@ -58,7 +60,10 @@ private:
     int PositionLoop(int reference);
     int VelocityLoop(int reference);
     void RunMotor(double drive);
+    // The speed, in velocity units, that a constant pulse width settles at.
+    int SteadyVelocity(int width) const;
 
+    TMotorOptions Motor;
     uint8_t Mode = 0;
     bool Motors = false;
     bool Auto = false;

@@ -16,7 +16,10 @@ bool IsQuery(const Packet& p, char first, char second) {
 }  // namespace
 
 TRoverFirmware::TRoverFirmware(const TRoverSimOptions& options)
-    : Options(options), Receiver(options.Seed), RoverNumber(options.RoverNumber) {
+    : Options(options),
+      Drive(options.Motor),
+      Receiver(options.Seed),
+      RoverNumber(options.RoverNumber) {
     Drive.SetControlMode(options.ControlMode);
     if (options.MotorsOn) {
         Drive.SetMotors(true, 512);

@@ -13,6 +13,15 @@ constexpr TSimTime SimSecond = 1'000'000'000;
 // never exceeds 11,520 bytes per second.
 constexpr TSimTime ByteTime = (10 * SimSecond + 115200 - 1) / 115200;
 
+// The simulated DC motor: dw/dt = (FullSpeed (u - friction) - w) / TimeConstant, u the drive
+// as a share of full drive (-1..1).
+struct TMotorOptions {
+    double FullSpeed = 15000;       // counts per second at full drive, without friction
+    double TimeConstant = 0.15;     // seconds
+    double SlidingFriction = 0.02;  // share of full drive lost to friction in motion
+    double BreakAway = 0.03;        // share of full drive a motor at rest needs to start
+};
+
 struct TRoverSimOptions {
     uint64_t Seed = 1;  // drives the injected faults and the receiver's noise
 
@@ -34,4 +43,5 @@ struct TRoverSimOptions {
     uint8_t RoverNumber = 1;  // "Tarnby"
     uint8_t ControlMode = 3;  // Position
     bool MotorsOn = false;    // the motors run from the start, at the default pulse width
+    TMotorOptions Motor;
 };

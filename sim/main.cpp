@@ -28,6 +28,10 @@ const char* const Usage =
     "  --control-mode N         0 none, 1 manual, 2 velocity, 3 position (default 3)\n"
     "  --line-rate              in synchronous mode stream samples back to back at\n"
     "                           the full line rate (2304 packets/s) instead of 250/s\n"
+    "  --motor-gain COUNTS      motor speed at full drive, counts/s (default 15000)\n"
+    "  --motor-tau SECONDS      motor time constant (default 0.15)\n"
+    "  --friction SHARE         sliding friction as a share of full drive (default\n"
+    "                           0.02); a motor at rest breaks away at 1.5 times it\n"
     "\n"
     "Faults (repeatable from --seed):\n"
     "  --seed N                 seed of the faults and the receiver noise (default 1)\n"
@@ -100,6 +104,13 @@ int main(int argc, char* argv[]) {
             rover.ControlMode = static_cast<uint8_t>(Number(a, value(), 0, 3));
         } else if (a == "--line-rate") {
             rover.LineRate = true;
+        } else if (a == "--motor-gain") {
+            rover.Motor.FullSpeed = Number(a, value(), 100, 1e6);
+        } else if (a == "--motor-tau") {
+            rover.Motor.TimeConstant = Number(a, value(), 0.005, 10);
+        } else if (a == "--friction") {
+            rover.Motor.SlidingFriction = Number(a, value(), 0, 0.5);
+            rover.Motor.BreakAway = 1.5 * rover.Motor.SlidingFriction;
         } else if (a == "--seed") {
             rover.Seed = static_cast<uint64_t>(Number(a, value(), 0, 1e18));
         } else if (a == "--corrupt") {

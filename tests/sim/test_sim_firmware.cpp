@@ -337,6 +337,37 @@ TEST(SimDrive, ManualModeFollowsThePulseWidthOnlyWhileEnabled) {
     }
 }
 
+TEST(SimDrive, MotorOptionsSetTheSpeedItsTimeConstantAndTheFrictionItBreaksAwayFrom) {
+    struct TCase {
+        TMotorOptions Motor;
+        int Width;
+        double Speed;  // counts per second, -1: stands still
+    };
+    const TMotorOptions halfSpeed{7500, 0.15, 0.02, 0.03};
+    const TMotorOptions sticky{15000, 0.15, 0.1, 0.15};
+    for (const TCase& c : {TCase{{}, 1024, 15000 * 0.98}, TCase{halfSpeed, 1024, 7500 * 0.98},
+                           TCase{sticky, 1024, 15000 * 0.9}, TCase{sticky, 512 + 70, -1},
+                           TCase{{}, 512 + 70, 15000 * (70 / 512.0 - 0.02)}}) {
+        TClockedRover rover(TRoverSimOptions{.Motor = c.Motor});
+        rover.Send(P(0x09, 'c', 1, 0));
+        rover.Send(P(0x12, 3, c.Width & 0xFF, c.Width / 256));
+        rover.Send(P(0x0A, 2, 1, 0));
+        std::vector<int> position;
+        for (const Packet& p : rover.RunFor(2 * SimSecond)) {
+            if (p.Command == 0x11 && p.Parameter1 == 1) {
+                position.push_back(p.Value());
+            }
+        }
+        // The last second's travel is the settled speed.
+        const double speed = position.back() - position[position.size() - 251];
+        if (c.Speed < 0) {
+            EXPECT_EQ(speed, 0) << c.Width;
+        } else {
+            EXPECT_NEAR(speed, c.Speed, 0.01 * c.Speed) << c.Motor.FullSpeed << " " << c.Width;
+        }
+    }
+}
+
 // --- Receiver ----------------------------------------------------------------------------
 
 // The PC's picture of a channel: its rebuilt wave against the message, largest difference.
