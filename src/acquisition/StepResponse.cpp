@@ -5,14 +5,7 @@
 #include <cstdio>
 #include <numeric>
 
-namespace {
-// Where the first step lies: the response is the samples [Start, End) of the capture.
-struct TStepPlace {
-    size_t Start;
-    size_t End;
-};
-
-std::optional<TStepPlace> FindStep(std::span<const double> reference) {
+std::optional<TStepPlace> FindReferenceStep(std::span<const double> reference) {
     if (reference.empty()) {
         return std::nullopt;
     }
@@ -27,6 +20,8 @@ std::optional<TStepPlace> FindStep(std::span<const double> reference) {
     const auto end = std::find_if(start, reference.end(), onFirstSide);
     return TStepPlace{size_t(start - reference.begin()), size_t(end - reference.begin())};
 }
+
+namespace {
 
 double Mean(std::span<const double> samples) {
     return std::accumulate(samples.begin(), samples.end(), 0.0) / double(samples.size());
@@ -123,7 +118,7 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
     actual = actual.first(n);
 
     const TStepFigure none = Missing(TStepGap::NoStep);
-    const std::optional<TStepPlace> place = FindStep(reference);
+    const std::optional<TStepPlace> place = FindReferenceStep(reference);
     if (!place) {
         return {none, none, none, none, none};
     }
@@ -179,7 +174,7 @@ std::string StepGapText(TStepGap gap) {
 std::optional<double> MeasureItae(std::span<const double> reference, std::span<const double> actual,
                                   double samplePeriod) {
     const size_t n = std::min(reference.size(), actual.size());
-    const std::optional<TStepPlace> place = FindStep(reference.first(n));
+    const std::optional<TStepPlace> place = FindReferenceStep(reference.first(n));
     if (!place) {
         return std::nullopt;
     }

@@ -65,6 +65,14 @@ struct TStepResponse {
     TStepFigure Error;             // steady-state error, rover units
 };
 
+// Where the first step of a reference lies, as the figures find it: the response is the
+// samples [Start, End). Nothing when the reference never crosses its mid level.
+struct TStepPlace {
+    size_t Start;
+    size_t End;
+};
+std::optional<TStepPlace> FindReferenceStep(std::span<const double> reference);
+
 // Measures the first step of the reference in a capture. Both traces are read oldest first;
 // the samples of the longer one beyond the shorter one's length are ignored. samplePeriod is
 // the seconds between two samples (the graph's SamplePeriod) and must be positive.

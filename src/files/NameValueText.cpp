@@ -1,0 +1,41 @@
+#include "files/NameValueText.h"
+
+namespace {
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+}  // namespace
+
+TNameValueRead ReadNameValueLines(std::string_view text) {
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    TNameValueRead read;
+    for (int line = 1; !text.empty(); ++line) {
+        const size_t lineEnd = text.find('\n');
+        std::string_view content = text.substr(0, lineEnd);
+        text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
+        content = Trimmed(content.substr(0, content.find('#')));
+        if (content.ends_with('\r')) {
+            content = Trimmed(content.substr(0, content.size() - 1));
+        }
+        if (content.empty()) {
+            continue;
+        }
+        const size_t equals = content.find('=');
+        const std::string_view name =
+            Trimmed(content.substr(0, equals == std::string_view::npos ? 0 : equals));
+        if (name.empty()) {
+            read.BadLine = line;
+            return read;
+        }
+        read.Lines.push_back({line, name, Trimmed(content.substr(equals + 1))});
+    }
+    return read;
+}

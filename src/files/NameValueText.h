@@ -1,0 +1,22 @@
+#pragma once
+
+// The `name = value` text files of the program (profiles, models): lines end in LF or CR LF,
+// a '#' starts a comment that runs to the end of its line, blank lines and blanks (spaces,
+// tabs) around names and values are ignored, and so is a UTF-8 byte-order mark at the start.
+
+#include <string_view>
+#include <vector>
+
+struct TNameValueLine {
+    int Line;  // 1 for the first line of the text
+    std::string_view Name;
+    std::string_view Value;
+};
+
+struct TNameValueRead {
+    std::vector<TNameValueLine> Lines;  // in the order of the text
+    int BadLine = 0;                    // the first line that is not `name = value`; 0: none
+};
+
+// The text's `name = value` lines; the views point into `text`.
+TNameValueRead ReadNameValueLines(std::string_view text);
