@@ -1,0 +1,106 @@
+#include "tuning/MotorModelFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/NameValueText.h"
+
+namespace {
+
+// A number as %.9g prints it: read back to the same double for what the fit gives.
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+std::optional<double> ReadNumber(std::string_view text) {
+    const std::string copy(text);
+    char* end = nullptr;
+    const double v = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || *end != '\0' || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+struct TField {
+    const char* Name;
+    double (*Get)(const TFittedModel&);
+    void (*Set)(TFittedModel&, double);
+    bool Positive;  // must be above 0, else at least 0; the step's levels may be anything
+    bool Whole;
+};
+
+// clang-format off
+const TField Fields[] = {
+    {"gain", [](const TFittedModel& m) { return m.Motor.Gain; }, [](TFittedModel& m, double v) { m.Motor.Gain = v; }, true, false},
+    {"time-constant", [](const TFittedModel& m) { return m.Motor.TimeConstant; }, [](TFittedModel& m, double v) { m.Motor.TimeConstant = v; }, true, false},
+    {"dead-time", [](const TFittedModel& m) { return m.Motor.DeadTime; }, [](TFittedModel& m, double v) { m.Motor.DeadTime = v; }, false, false},
+    {"break-away", [](const TFittedModel& m) { return m.Motor.BreakAway; }, [](TFittedModel& m, double v) { m.Motor.BreakAway = v; }, false, false},
+    {"sliding-friction", [](const TFittedModel& m) { return m.Motor.SlidingFriction; }, [](TFittedModel& m, double v) { m.Motor.SlidingFriction = v; }, false, false},
+    {"fit-error", [](const TFittedModel& m) { return m.ErrorPercent; }, [](TFittedModel& m, double v) { m.ErrorPercent = v; }, false, false},
+    {"step-from", [](const TFittedModel& m) { return m.Step.From; }, [](TFittedModel& m, double v) { m.Step.From = v; }, false, true},
+    {"step-to", [](const TFittedModel& m) { return m.Step.To; }, [](TFittedModel& m, double v) { m.Step.To = v; }, false, true},
+    {"samples-before", [](const TFittedModel& m) { return double(m.Step.Before); }, [](TFittedModel& m, double v) { m.Step.Before = int(v); }, true, true},
+    {"samples-after", [](const TFittedModel& m) { return double(m.Step.After); }, [](TFittedModel& m, double v) { m.Step.After = int(v); }, true, true},
+};
+// clang-format on
+
+}  // namespace
+
+std::string MotorModelText(const TFittedModel& model) {
+    std::string text = "# Dorvik motor model\r\n";
+    for (const TField& field : Fields) {
+        text += std::string(field.Name) + " = " + Number(field.Get(model)) + "\r\n";
+    }
+    for (const std::string& run : model.Runs) {
+        text += "run = " + run + "\r\n";
+    }
+    return text;
+}
+
+TMotorModelRead ReadMotorModel(std::string_view text) {
+    const TNameValueRead read = ReadNameValueLines(text);
+    const auto fault = [](int line, const std::string& what) {
+        return TMotorModelRead{std::nullopt, "Line " + std::to_string(line) + ": " + what};
+    };
+    if (read.BadLine != 0) {
+        return fault(read.BadLine, "The line is not of the form name = value.");
+    }
+    TFittedModel model;
+    bool given[std::size(Fields)] = {};
+    for (const TNameValueLine& line : read.Lines) {
+        if (line.Name == "run") {
+            model.Runs.emplace_back(line.Value);
+            continue;
+        }
+        size_t k = 0;
+        while (k < std::size(Fields) && line.Name != Fields[k].Name) {
+            ++k;
+        }
+        if (k == std::size(Fields)) {
+            return fault(line.Line, "A model has no " + std::string(line.Name) + ".");
+        }
+        const TField& field = Fields[k];
+        const std::optional<double> v = ReadNumber(line.Value);
+        if (!v || (field.Positive ? !(*v > 0) : (!field.Whole && *v < 0)) ||
+            (field.Whole && (*v != std::round(*v) || std::abs(*v) > 1e6))) {
+            return fault(line.Line, "The " + std::string(field.Name) + " is not a " +
+                                        (field.Whole ? "whole " : "") + "number" +
+                                        (field.Positive ? " above 0." : field.Whole ? "." : " of 0 or more."));
+        }
+        if (given[k]) {
+            return fault(line.Line, "The " + std::string(field.Name) + " was already given.");
+        }
+        given[k] = true;
+        field.Set(model, *v);
+    }
+    for (size_t k = 0; k < std::size(Fields); ++k) {
+        if (!given[k]) {
+            return {std::nullopt, "The model gives no " + std::string(Fields[k].Name) + "."};
+        }
+    }
+    return {model, {}};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The model file: a fitted motor model as `name = value` lines (files/NameValueText.h), written
+// by `dorvik --headless --fit` and read by `--predict` (docs/tuning-model.md):
+//   # Dorvik motor model
+//   gain = 29.2955              counts per second per drive step
+//   time-constant = 0.149716    seconds
+//   dead-time = 0               seconds
+//   break-away = 33.3427        drive steps
+//   sliding-friction = 10.2082  drive steps
+//   fit-error = 0.00979         per cent of the step
+//   step-from = -2000           the step its runs took: levels,
+//   step-to = 2000
+//   samples-before = 25         and samples before and after it
+//   samples-after = 226
+//   run = step 1                one line per run it was fitted on
+// Lines end in CR LF, like the program's other files.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tuning/MotorFit.h"
+
+std::string MotorModelText(const TFittedModel& model);
+
+struct TMotorModelRead {
+    std::optional<TFittedModel> Model;
+    std::string Error;  // "Line 3: ..." or "The model gives no gain."
+};
+TMotorModelRead ReadMotorModel(std::string_view text);
