@@ -20,6 +20,12 @@ struct TMotorOptions {
     double TimeConstant = 0.15;     // seconds
     double SlidingFriction = 0.02;  // share of full drive lost to friction in motion
     double BreakAway = 0.03;        // share of full drive a motor at rest needs to start
+
+    // The friction of the command lines: sliding as given, breaking away at 1.5 times it.
+    void SetFriction(double sliding) {
+        SlidingFriction = sliding;
+        BreakAway = 1.5 * sliding;
+    }
 };
 
 struct TRoverSimOptions {

@@ -109,8 +109,7 @@ int main(int argc, char* argv[]) {
         } else if (a == "--motor-tau") {
             rover.Motor.TimeConstant = Number(a, value(), 0.005, 10);
         } else if (a == "--friction") {
-            rover.Motor.SlidingFriction = Number(a, value(), 0, 0.5);
-            rover.Motor.BreakAway = 1.5 * rover.Motor.SlidingFriction;
+            rover.Motor.SetFriction(Number(a, value(), 0, 0.5));
         } else if (a == "--seed") {
             rover.Seed = static_cast<uint64_t>(Number(a, value(), 0, 1e18));
         } else if (a == "--corrupt") {

@@ -153,7 +153,7 @@ TStepResponse MeasureStepResponse(std::span<const double> reference, std::span<c
 }
 
 std::optional<size_t> StepSample(std::span<const double> reference) {
-    const std::optional<TStepPlace> place = FindStep(reference);
+    const std::optional<TStepPlace> place = FindReferenceStep(reference);
     return place ? std::optional<size_t>(place->Start) : std::nullopt;
 }
 

@@ -136,10 +136,43 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("save-runs"),
         QStringLiteral("Save the experiment's trials, with their samples, as a runs file."),
         QStringLiteral("file"));
+    const QCommandLineOption fitOption(
+        QStringLiteral("fit"),
+        QStringLiteral("Without a window, fit a motor model to the runs of this recorded session "
+                       "and of the sessions named after the options; needs --profile and "
+                       "--model."),
+        QStringLiteral("file"));
+    const QCommandLineOption predictOption(
+        QStringLiteral("predict"),
+        QStringLiteral("Without a window, print the predicted step figures of this coefficient "
+                       "set; needs --model and --profile."),
+        QStringLiteral("set"));
+    const QCommandLineOption profileOption(
+        QStringLiteral("profile"),
+        QStringLiteral("The profile of the rover's arithmetic, for --fit and --predict."),
+        QStringLiteral("file"));
+    const QCommandLineOption modelOption(
+        QStringLiteral("model"),
+        QStringLiteral("The motor model that --fit writes and --predict reads."),
+        QStringLiteral("file"));
+    const QCommandLineOption motorGainOption(
+        QStringLiteral("motor-gain"),
+        QStringLiteral("With --simulate, the simulated motor's speed at full drive, counts/s."),
+        QStringLiteral("counts"));
+    const QCommandLineOption motorTauOption(
+        QStringLiteral("motor-tau"),
+        QStringLiteral("With --simulate, the simulated motor's time constant."),
+        QStringLiteral("seconds"));
+    const QCommandLineOption frictionOption(
+        QStringLiteral("friction"),
+        QStringLiteral("With --simulate, the simulated motor's sliding friction, a share of full "
+                       "drive."),
+        QStringLiteral("share"));
     parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
                        replayOption, speedOption, fromOption, toOption, headlessOption,
                        secondsOption, uploadOption, runsOption, publishOption, experimentOption,
-                       resultsOption, saveRunsOption});
+                       resultsOption, saveRunsOption, fitOption, predictOption, profileOption,
+                       modelOption, motorGainOption, motorTauOption, frictionOption});
     // What the operator typed is quoted (QuotedText): a control character in an argument does
     // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -148,7 +181,7 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
                    ? parser.errorText()
                    : QStringLiteral("Unknown option %1.").arg(QuotedText(unknown[0])));
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(fitOption)) {
         Refuse(QStringLiteral("Unexpected argument %1.")
                    .arg(QuotedText(parser.positionalArguments()[0])));
     }
@@ -213,6 +246,31 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         (!commandLine.ResultsFile.isEmpty() || !commandLine.SavedRunsFile.isEmpty())) {
         Refuse(QStringLiteral("--results and --save-runs need --experiment."));
     }
+    commandLine.FitFiles = parser.values(fitOption) + parser.positionalArguments();
+    commandLine.PredictFile = parser.value(predictOption);
+    commandLine.ProfileFile = parser.value(profileOption);
+    commandLine.ModelFile = parser.value(modelOption);
+    if ((!commandLine.FitFiles.isEmpty() || !commandLine.PredictFile.isEmpty()) &&
+        (!commandLine.Headless || commandLine.ModelFile.isEmpty())) {
+        Refuse(QStringLiteral("--fit and --predict need --headless and --model FILE."));
+    }
+    const auto motorValue = [&](const QCommandLineOption& option, double low, double high,
+                                std::optional<double>& value) {
+        if (!parser.isSet(option)) {
+            return;
+        }
+        bool number = false;
+        value = parser.value(option).toDouble(&number);
+        if (!number || !(*value >= low && *value <= high) || !commandLine.Simulate) {
+            Refuse(QStringLiteral("--%1 needs --simulate and a number from %2 to %3.")
+                       .arg(option.names().front())
+                       .arg(low)
+                       .arg(high));
+        }
+    };
+    motorValue(motorGainOption, 100, 1e6, commandLine.MotorGain);
+    motorValue(motorTauOption, 0.005, 10, commandLine.MotorTau);
+    motorValue(frictionOption, 0, 0.5, commandLine.Friction);
     if (parser.isSet(speedOption)) {
         bool number = false;
         commandLine.Speed = parser.value(speedOption).toDouble(&number);

@@ -47,7 +47,14 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral("(build " DORVIK_BUILD_VERSION ")"));
     const TCommandLine commandLine = ReadCommandLine(argc, argv);
-    TRoverHost rover;
+    TRoverHostOptions simulated;
+    TMotorOptions& motor = simulated.Rover.Motor;
+    motor.FullSpeed = commandLine.MotorGain.value_or(motor.FullSpeed);
+    motor.TimeConstant = commandLine.MotorTau.value_or(motor.TimeConstant);
+    if (commandLine.Friction) {
+        motor.SetFriction(*commandLine.Friction);
+    }
+    TRoverHost rover(simulated);
 
     if (commandLine.Headless) {
         QCoreApplication app(argc, argv);

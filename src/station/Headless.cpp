@@ -23,6 +23,7 @@
 #include "station/HeadlessParts.h"
 #include "station/SessionConversion.h"
 #include "station/StopSignals.h"
+#include "station/TuningCommands.h"
 
 namespace {
 
@@ -253,6 +254,12 @@ int RunHeadless(const TRunOptions& options) {
     }
     if (!options.CoefficientFile.isEmpty()) {
         return UploadCoefficients(options);
+    }
+    if (!options.PredictFile.isEmpty()) {
+        return PredictSetFigures(options.PredictFile, options.ModelFile, options.ProfileFile);
+    }
+    if (!options.FitFiles.isEmpty()) {
+        return FitModelFromSessions(options.FitFiles, options.ProfileFile, options.ModelFile);
     }
     return options.ReplayFile.isEmpty() ? RunLive(options) : ConvertSession(options);
 }

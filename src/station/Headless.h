@@ -7,6 +7,7 @@
 // fast as it can be read. Or, given a coefficient set, it uploads it and checks every
 // read-back, recording the session when asked. Or, given an experiment, it runs it and writes
 // its results.
+// Or it fits a motor model to recorded sessions, or predicts a set's step (TuningCommands.h).
 
 #include "station/RunOptions.h"
 

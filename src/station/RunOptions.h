@@ -22,4 +22,8 @@ struct TRunOptions {
     QString ExperimentFile;   // without a window: run this step experiment, end
     QString ResultsFile;      // the experiment's results, one CSV row per trial
     QString SavedRunsFile;    // the experiment's trials as a runs file; empty: none
+    QStringList FitFiles;     // without a window: fit a motor model to these sessions' runs
+    QString PredictFile;      // without a window: print the predicted figures of this set
+    QString ProfileFile;      // the rover's arithmetic, for the fit and the predictions
+    QString ModelFile;        // the motor model the fit writes and the predictions read
 };

@@ -89,7 +89,9 @@ TMotorModelRead ReadMotorModel(std::string_view text) {
             (field.Whole && (*v != std::round(*v) || std::abs(*v) > 1e6))) {
             return fault(line.Line, "The " + std::string(field.Name) + " is not a " +
                                         (field.Whole ? "whole " : "") + "number" +
-                                        (field.Positive ? " above 0." : field.Whole ? "." : " of 0 or more."));
+                                        (field.Positive ? " above 0."
+                                         : field.Whole  ? "."
+                                                        : " of 0 or more."));
         }
         if (given[k]) {
             return fault(line.Line, "The " + std::string(field.Name) + " was already given.");

@@ -46,9 +46,11 @@ TEST(RoverProfile, NamesTheLineOfEachFault) {
         {GoodProfile + "drive-low = 1\n", "Line 8: drive-low was already given on line 4."},
         {"fraction-bits = 16\n" + GoodProfile,
          "Line 1: The fraction-bits must be a whole number from 0 to 15."},
-        {"sample-period = 0\n", "Line 1: The sample-period must be a number of seconds above 0, at most 1."},
+        {"sample-period = 0\n",
+         "Line 1: The sample-period must be a number of seconds above 0, at most 1."},
         {"rounding = up\n", "Line 1: The rounding must be floor, nearest or toward-zero."},
-        {"loop = other\n", "Line 1: The loop must be error-through-g (E = R - Hd C, drive = Gd E)."},
+        {"loop = other\n",
+         "Line 1: The loop must be error-through-g (E = R - Hd C, drive = Gd E)."},
         {"drive-low = x\n", "Line 1: The drive-low must be a whole number from -32768 to 32767."},
         {"fraction-bits = 8\n", "The profile gives no sample-period."},
         {"drive-centre = 2000\n" + GoodProfile.substr(GoodProfile.find("drive-low")) +

@@ -1,0 +1,108 @@
+#include "station/TuningCommands.h"
+
+#include <QFile>
+#include <cstdio>
+#include <optional>
+
+#include "files/WholeFile.h"
+#include "rover/CoefficientSet.h"
+#include "station/SessionRuns.h"
+#include "tuning/MotorModelFile.h"
+#include "tuning/StepPrediction.h"
+
+namespace {
+
+int Refuse(const QString& line) {
+    std::fprintf(stderr, "dorvik: %s\n", qPrintable(line));
+    return 1;
+}
+
+// The whole text of `path`, or nothing with the reason in `error`.
+std::optional<std::string> TextOf(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll().toStdString();
+}
+
+std::optional<TRoverProfile> Profile(const QString& path, QString& error) {
+    if (path.isEmpty()) {
+        error = QStringLiteral(
+            "no profile of the rover's arithmetic (--profile FILE): "
+            "nothing can be fitted or predicted without one");
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = TextOf(path, error);
+    if (!text) {
+        return std::nullopt;
+    }
+    const TRoverProfileRead read = ReadRoverProfile(*text);
+    if (!read.Profile) {
+        error = path + QStringLiteral(": ") + QString::fromStdString(read.Error);
+    }
+    return read.Profile;
+}
+
+}  // namespace
+
+int FitModelFromSessions(const QStringList& sessions, const QString& profileFile,
+                         const QString& modelFile) {
+    QString error;
+    const std::optional<TRoverProfile> profile = Profile(profileFile, error);
+    if (!profile) {
+        return Refuse(error);
+    }
+    std::vector<TFitRun> runs;
+    for (const QString& session : sessions) {
+        if (!ReadSessionRuns(session, runs, error)) {
+            return Refuse(error);
+        }
+    }
+    const TMotorFit fit = FitMotorModel(*profile, runs);
+    if (!fit.Refusal.empty()) {
+        return Refuse(QString::fromStdString(fit.Refusal));
+    }
+    if (!WriteWholeFile(modelFile, QByteArray::fromStdString(MotorModelText(*fit.Model)), error)) {
+        return Refuse(QStringLiteral("cannot write %1: %2").arg(modelFile, error));
+    }
+    std::fprintf(stderr, "dorvik: fitted %lld runs: fit error %.2f %% of the step\n",
+                 static_cast<long long>(fit.Model->Runs.size()), fit.Model->ErrorPercent);
+    return 0;
+}
+
+int PredictSetFigures(const QString& setFile, const QString& modelFile,
+                      const QString& profileFile) {
+    QString error;
+    const std::optional<TRoverProfile> profile = Profile(profileFile, error);
+    if (!profile) {
+        return Refuse(error);
+    }
+    const std::optional<std::string> modelText = TextOf(modelFile, error);
+    if (!modelText) {
+        return Refuse(error);
+    }
+    const TMotorModelRead model = ReadMotorModel(*modelText);
+    if (!model.Model) {
+        return Refuse(modelFile + QStringLiteral(": ") + QString::fromStdString(model.Error));
+    }
+    if (const std::string poor = FitErrorRefusal(model.Model->ErrorPercent); !poor.empty()) {
+        return Refuse(QString::fromStdString(poor));
+    }
+    const std::optional<std::string> setText = TextOf(setFile, error);
+    if (!setText) {
+        return Refuse(error);
+    }
+    const TCoefficientSetRead set = ReadCoefficientSet(*setText);
+    if (!set.Values) {
+        return Refuse(setFile + QStringLiteral(": ") + QString::fromStdString(set.Error));
+    }
+    TLoopCoefficients coefficients{};
+    std::copy_n(set.Values->begin(), coefficients.size(), coefficients.begin());
+    const TStepPrediction prediction =
+        PredictStep(*profile, model.Model->Motor, coefficients, StepReference(model.Model->Step),
+                    model.Model->Step.From);
+    std::printf("%s\n", StepResponseText(prediction.Figures).c_str());
+    return 0;
+}
