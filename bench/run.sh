@@ -62,7 +62,7 @@ micro() {
             print name "\t" figure
         }'
 }
-for program in bench_framing bench_dispatch bench_graph bench_recording; do
+for program in bench_framing bench_dispatch bench_graph bench_recording bench_tuning; do
     echo "running $program" >&2
     while IFS=$'\t' read -r name figure; do
         row "micro $name" "$figure" "" ""

@@ -18,6 +18,7 @@ struct TUsableRun {
     double Step;                // final reference - initial level
     std::vector<double> Drive;  // steps from the centre, as the rover applied them
     bool SaturatedThroughout;   // at a limit on every sample of the response
+    size_t SaturatedFor = 0;    // samples at a limit from the step on, without a break
 };
 
 double Mean(std::span<const double> samples) {
@@ -43,8 +44,12 @@ std::optional<TUsableRun> Usable(const TRoverProfile& profile, const TFitRun& ru
         const int width =
             loop.Drive(int32_t(std::lround(reference[i])), int32_t(std::lround(run.Position[i])));
         usable.Drive.push_back(width - profile.DriveCentre);
-        if (i >= place->Start && i < place->End && !loop.Saturated()) {
-            usable.SaturatedThroughout = false;
+        if (i >= place->Start && i < place->End) {
+            if (!loop.Saturated()) {
+                usable.SaturatedThroughout = false;
+            } else if (usable.SaturatedThroughout) {
+                ++usable.SaturatedFor;
+            }
         }
     }
     return usable;
@@ -131,6 +136,48 @@ std::optional<TMotorModel> SpeedRegression(std::span<const TUsableRun> runs, dou
     model.BreakAway = model.SlidingFriction;
     model.DeadTime = lag * period;
     return model;
+}
+
+// An estimate from the start of a step under a saturated drive, whatever the friction: from
+// rest, a first-order motor under a constant drive travels x(t) = v (t - tau (1 - e^(-t/tau)))
+// towards its full speed v. The time constant is found on a grid, v by least squares for each;
+// the gain is v over the full drive, as if there were no friction. Nothing without a run that
+// saturates for long enough.
+std::optional<TMotorModel> SaturatedStart(std::span<const TUsableRun> runs, double period) {
+    const auto longest = std::max_element(
+        runs.begin(), runs.end(),
+        [](const TUsableRun& a, const TUsableRun& b) { return a.SaturatedFor < b.SaturatedFor; });
+    if (longest == runs.end() || longest->SaturatedFor < 10) {
+        return std::nullopt;
+    }
+    const TUsableRun& u = *longest;
+    const size_t start = u.Place.Start;
+    const std::vector<double>& p = u.Run->Position;
+    double bestTau = 0, bestSpeed = 0, bestResidual = INFINITY;
+    for (double tau = 0.002; tau < 5; tau *= 1.05) {
+        double xx = 0, xy = 0;
+        std::vector<double> shape;
+        for (size_t k = 1; k <= u.SaturatedFor && start + k < u.Length; ++k) {
+            const double t = double(k) * period;
+            shape.push_back(t - tau * (1 - std::exp(-t / tau)));
+            const double travel = p[start + k] - p[start];
+            xx += shape.back() * shape.back();
+            xy += shape.back() * travel;
+        }
+        const double speed = xy / xx;
+        double residual = 0;
+        for (size_t k = 1; k <= shape.size(); ++k) {
+            residual += std::pow(p[start + k] - p[start] - speed * shape[k - 1], 2);
+        }
+        if (residual < bestResidual) {
+            bestTau = tau, bestSpeed = speed, bestResidual = residual;
+        }
+    }
+    const double drive = u.Drive[start];
+    if (drive == 0 || !(bestSpeed / drive > 0)) {
+        return std::nullopt;
+    }
+    return TMotorModel{bestSpeed / drive, bestTau, 0, 0, 0};
 }
 
 TMotorModel FirstEstimate(std::span<const TUsableRun> runs, double period) {
@@ -300,24 +347,19 @@ TMotorFit FitMotorModel(const TRoverProfile& profile, std::span<const TFitRun> r
         return MeanSquareError(profile, ModelOf(x, period), usable);
     };
     // Under a saturated drive a large gain with much friction looks like a smaller one with
-    // little, so the refinement starts from the estimate and from the same saturated speed
-    // without friction, and keeps the better end.
-    const TMotorModel estimate = FirstEstimate(usable, period);
-    TMotorModel frictionless = estimate;
-    frictionless.Gain *= std::max(0.1, 1 - estimate.SlidingFriction / 512);
-    frictionless.SlidingFriction = frictionless.BreakAway = 0;
-    TParameters x{};
-    double best = INFINITY;
-    for (const TMotorModel& start : {estimate, frictionless}) {
-        TParameters y = ParametersOf(start, period);
-        // A restart from where the simplex ended lets it escape a collapsed simplex.
-        for (const int evaluations : {600, 300}) {
-            y = Minimise(cost, y, {0.3, 0.4, 1.0, 3.0, 3.0}, evaluations);
+    // little, and the estimate from the speeds can stray along that line into a valley of its
+    // own; the saturated start of a step, where there is one, does not. The refinement starts
+    // from the better of the two.
+    TParameters x = ParametersOf(FirstEstimate(usable, period), period);
+    if (const std::optional<TMotorModel> saturated = SaturatedStart(usable, period)) {
+        const TParameters other = ParametersOf(*saturated, period);
+        if (cost(other) < cost(x)) {
+            x = other;
         }
-        if (const double c = cost(y); c < best) {
-            x = y;
-            best = c;
-        }
+    }
+    // A restart from where the simplex ended lets it escape a collapsed simplex.
+    for (const int evaluations : {600, 300, 300}) {
+        x = Minimise(cost, x, {0.3, 0.4, 1.0, 3.0, 3.0}, evaluations);
     }
 
     TFittedModel model;

@@ -13,6 +13,7 @@ TMotorSimulation::TMotorSimulation(const TMotorModel& model, double samplePeriod
       SubStep(samplePeriod / SubSteps),
       Delay(std::max(0.0, model.DeadTime) / SubStep),
       Decay(std::exp(-SubStep / std::max(model.TimeConstant, 1e-6))),
+      Lag(std::max(model.TimeConstant, 1e-6) * (1 - Decay)),
       Drives(size_t(Delay) + 2, 0.0),
       Position(position) {}
 
@@ -32,10 +33,11 @@ double TMotorSimulation::Advance(double drive) {
         } else {
             const double direction = Speed != 0 ? Speed : d;
             const double effective = d - std::copysign(Model.SlidingFriction, direction);
+            // The exact first-order response over the sub-step, speed and travel.
             const double target = Model.Gain * effective;
+            Position += target * SubStep + (Speed - target) * Lag;
             Speed = target + (Speed - target) * Decay;
         }
-        Position += Speed * SubStep;
     }
     return Position;
 }

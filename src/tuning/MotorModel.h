@@ -32,6 +32,7 @@ private:
     double SubStep;
     double Delay;                // sub-steps
     double Decay;                // of the speed's distance from its target over one sub-step
+    double Lag;                  // travel lost over one sub-step per unit of that distance
     std::vector<double> Drives;  // ring of the drives of the last sub-steps
     size_t Newest = 0;
     double Speed = 0;
