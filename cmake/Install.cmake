@@ -7,6 +7,9 @@ set(DORVIK_APP_ID org.dorvik.GroundStation)
 set(DORVIK_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS dorvik dorvik-rover-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The simulated rover's arithmetic, for the motor fit and the predictions.
+install(FILES ${CMAKE_SOURCE_DIR}/profiles/simulated-rover.profile
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/dorvik/profiles)
 install(FILES ${DORVIK_PACKAGING_DIR}/${DORVIK_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DORVIK_PACKAGING_DIR}/${DORVIK_APP_ID}.svg
