@@ -149,7 +149,8 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("set"));
     const QCommandLineOption profileOption(
         QStringLiteral("profile"),
-        QStringLiteral("The profile of the rover's arithmetic, for --fit and --predict."),
+        QStringLiteral("The profile of the rover's arithmetic, for --fit, --predict and the "
+                       "coefficient dialogs' predictions."),
         QStringLiteral("file"));
     const QCommandLineOption modelOption(
         QStringLiteral("model"),

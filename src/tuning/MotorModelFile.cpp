@@ -61,6 +61,21 @@ std::string MotorModelText(const TFittedModel& model) {
     return text;
 }
 
+std::string FittedModelSummary(const TFittedModel& model) {
+    const auto line = [](const char* format, double value) {
+        char text[80];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    return line("Gain: %.2f counts/s per step\n", model.Motor.Gain) +
+           line("Time constant: %.1f ms\n", model.Motor.TimeConstant * 1000) +
+           line("Dead time: %.1f ms\n", model.Motor.DeadTime * 1000) +
+           line("Break-away: %.1f steps\n", model.Motor.BreakAway) +
+           line("Sliding friction: %.1f steps\n", model.Motor.SlidingFriction) +
+           line("Fit error: %.2f %% of the step\n", model.ErrorPercent) +
+           line("Step: %.0f", model.Step.From) + line(" to %.0f", model.Step.To);
+}
+
 TMotorModelRead ReadMotorModel(std::string_view text) {
     const TNameValueRead read = ReadNameValueLines(text);
     const auto fault = [](int line, const std::string& what) {

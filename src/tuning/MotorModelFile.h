@@ -24,6 +24,11 @@
 
 std::string MotorModelText(const TFittedModel& model);
 
+// The model as the Model view shows it, a line each: "Gain: 17.53 counts/s per step",
+// "Time constant: 79.4 ms", "Dead time: 0.0 ms", "Break-away: 20.9 steps", "Sliding friction:
+// 14.4 steps", "Fit error: 0.03 % of the step", "Step: -2000 to 2000".
+std::string FittedModelSummary(const TFittedModel& model);
+
 struct TMotorModelRead {
     std::optional<TFittedModel> Model;
     std::string Error;  // "Line 3: ..." or "The model gives no gain."

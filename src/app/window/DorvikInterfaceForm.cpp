@@ -18,6 +18,7 @@
 #include "app/handlers/PacketBoxes.h"
 #include "app/handlers/PacketLogView.h"
 #include "app/handlers/PortMenu.h"
+#include "app/handlers/PredictionHandlers.h"
 #include "app/handlers/PublishingHandlers.h"
 #include "app/handlers/ReceiverHandlers.h"
 #include "app/handlers/RecordingHandlers.h"
@@ -110,6 +111,8 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
         std::make_unique<TRunsHandlers>(Widgets.Frame.TuningRuns, Station->Runs, *DialogSeam, this);
     PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
     Experiments = std::make_unique<TExperimentHandlers>(context, Widgets.Frame);
+    Predictions = std::make_unique<TPredictionHandlers>(context, Widgets.Frame, Widgets.Panels,
+                                                        Options.ProfileFile);
     if (ReplayDevice != nullptr && ReplayLoadError.isEmpty()) {
         ReplayBar = std::make_unique<TReplayBar>(context, Widgets.Frame, *this, *ReplayDevice);
     }

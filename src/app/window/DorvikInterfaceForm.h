@@ -25,6 +25,7 @@ class TMotionHandlers;
 class TPacketBoxes;
 class TPacketLogView;
 class TPortMenu;
+class TPredictionHandlers;
 class TReceiverHandlers;
 class TPublishingHandlers;
 class TRecordingHandlers;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<TRunsHandlers> Runs;
     std::unique_ptr<TPortMenu> PortMenu;
     std::unique_ptr<TExperimentHandlers> Experiments;
+    std::unique_ptr<TPredictionHandlers> Predictions;
     TReplayPort* ReplayDevice = nullptr;    // the station's port while a session replays
     std::unique_ptr<TReplayBar> ReplayBar;  // only while a session replays
 };

@@ -1,0 +1,244 @@
+#include "app/handlers/PredictionHandlers.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/dialogs/Dialogs.h"
+#include "app/window/CoefficientPanelWidgets.h"
+#include "app/window/FrameWidgets.h"
+#include "app/window/ModelWindow.h"
+#include "station/GroundStation.h"
+#include "station/SessionRuns.h"
+#include "tuning/MotorModelFile.h"
+
+namespace {
+
+constexpr int LabelWidth = 140;
+
+// A panel-like box beside a dialog panel, shown and hidden with it.
+QLabel* NewPredictionLabel(QFrame* panel, const QString& name, bool left) {
+    QWidget* parent = panel->parentWidget();
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMargin(6);
+    label->setWordWrap(true);
+    label->setPalette(panel->palette());
+    label->setAutoFillBackground(true);
+    const QRect place = panel->geometry();
+    const int x = left ? place.left() - LabelWidth - 2
+                       : std::min(place.right() + 3, parent->width() - LabelWidth - 2);
+    label->setGeometry(std::max(2, x), place.top(), LabelWidth, place.height());
+    label->setAccessibleName(name == QLatin1String("GPredictionLabel")
+                                 ? QStringLiteral("Predicted with G")
+                                 : QStringLiteral("Predicted with H"));
+    label->setVisible(!panel->isHidden());
+    return label;
+}
+
+std::optional<std::string> ReadText(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll().toStdString();
+}
+
+}  // namespace
+
+TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                                         const TCoefficientPanelWidgets& panels,
+                                         const QString& profileFile)
+    : C(context),
+      Frame(frame),
+      Panels(panels),
+      GPredictionLabel(NewPredictionLabel(panels.GPanel, QStringLiteral("GPredictionLabel"), true)),
+      HPredictionLabel(
+          NewPredictionLabel(panels.HPanel, QStringLiteral("HPredictionLabel"), false)) {
+    const TCoefficientPanelWidgets& p = Panels;
+    p.GPanel->installEventFilter(this);
+    p.HPanel->installEventFilter(this);
+    for (QLineEdit* edit : {p.b0Edit, p.b1Edit, p.a1Edit}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { ShowPrediction(TCoefficientDialog::G); });
+    }
+    for (QLineEdit* edit : {p.d0Edit, p.d1Edit, p.c1Edit}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { ShowPrediction(TCoefficientDialog::H); });
+    }
+    connect(&C.Station.Rover, &TRoverModel::CoefficientReported, this, [this](int index) {
+        if (index < 6) {
+            ShowPredictions();
+        }
+    });
+
+    AddAction(QStringLiteral("Open &Profile..."), QStringLiteral("TuningOpenProfile"),
+              &TPredictionHandlers::TuningOpenProfileClick);
+    AddAction(QStringLiteral("Open Mo&del..."), QStringLiteral("TuningOpenModel"),
+              &TPredictionHandlers::TuningOpenModelClick);
+    AddAction(QStringLiteral("&Fit Model to Session..."), QStringLiteral("TuningFitSession"),
+              &TPredictionHandlers::TuningFitSessionClick);
+    AddAction(QStringLiteral("&Model..."), QStringLiteral("TuningModel"),
+              &TPredictionHandlers::TuningModelClick);
+
+    QString error;
+    if (!profileFile.isEmpty() && !LoadProfile(profileFile, error)) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), error);
+    }
+    ShowPredictions();
+}
+
+QAction* TPredictionHandlers::AddAction(const QString& text, const QString& name,
+                                        void (TPredictionHandlers::*click)()) {
+    QMenuBar* bar = Frame.MainMenu;
+    auto* menu = bar->findChild<QMenu*>(QStringLiteral("MenuTuning"));
+    if (menu == nullptr) {
+        menu = new QMenu(QStringLiteral("&Tuning"), bar);
+        menu->setObjectName(QStringLiteral("MenuTuning"));
+        bar->insertMenu(Frame.Help->menuAction(), menu);
+    }
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, click);
+    return action;
+}
+
+bool TPredictionHandlers::LoadProfile(const QString& path, QString& error) {
+    const std::optional<std::string> text = ReadText(path, error);
+    if (!text) {
+        return false;
+    }
+    const TRoverProfileRead read = ReadRoverProfile(*text);
+    if (!read.Profile) {
+        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                             QString::fromStdString(read.Error));
+        return false;
+    }
+    Predictor.SetProfile(*read.Profile);
+    ProfileName = QFileInfo(path).fileName();
+    return true;
+}
+
+void TPredictionHandlers::TuningOpenProfileClick() {
+    FileDialog = {QStringLiteral("Open Profile"),
+                  {},
+                  QStringLiteral("profile"),
+                  QStringLiteral("Rover profiles (*.profile)")};
+    QString error;
+    if (C.Dialogs.ExecuteOpen(C.Window, FileDialog) && !LoadProfile(FileDialog.FileName, error)) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), error);
+    }
+    ShowPredictions();
+}
+
+void TPredictionHandlers::TuningOpenModelClick() {
+    FileDialog = {QStringLiteral("Open Model"),
+                  {},
+                  QStringLiteral("model"),
+                  QStringLiteral("Motor models (*.model)")};
+    if (!C.Dialogs.ExecuteOpen(C.Window, FileDialog)) {
+        return;
+    }
+    QString error;
+    const std::optional<std::string> text = ReadText(FileDialog.FileName, error);
+    const TMotorModelRead read = text ? ReadMotorModel(*text) : TMotorModelRead{};
+    if (!read.Model) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
+                              text ? QString::fromStdString(read.Error) : error);
+        return;
+    }
+    UseFit({read.Model, FitErrorRefusal(read.Model->ErrorPercent)});
+}
+
+void TPredictionHandlers::TuningFitSessionClick() {
+    if (!Predictor.CurrentProfile()) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
+                              QStringLiteral("No profile of the rover's arithmetic: open one "
+                                             "first (Tuning > Open Profile...)."));
+        return;
+    }
+    FileDialog = {QStringLiteral("Fit Model to Session"),
+                  {},
+                  QStringLiteral("session"),
+                  QStringLiteral("Sessions (*.session)")};
+    if (!C.Dialogs.ExecuteOpen(C.Window, FileDialog)) {
+        return;
+    }
+    std::vector<TFitRun> runs;
+    QString error;
+    if (!ReadSessionRuns(FileDialog.FileName, runs, error)) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), error);
+        return;
+    }
+    UseFit(FitMotorModel(*Predictor.CurrentProfile(), runs));
+    TuningModelClick();
+}
+
+void TPredictionHandlers::TuningModelClick() {
+    if (ModelWindow == nullptr) {
+        ModelWindow = new TModelWindow(C.Window);
+    }
+    ModelWindow->Show(Predictor.CurrentFit(), ProfileName);
+}
+
+void TPredictionHandlers::UseFit(const TMotorFit& fit) {
+    Predictor.SetFit(fit);
+    if (ModelWindow != nullptr && ModelWindow->isVisible()) {
+        ModelWindow->Show(fit, ProfileName);
+    }
+    ShowPredictions();
+}
+
+bool TPredictionHandlers::eventFilter(QObject* watched, QEvent* event) {
+    // Sent when a panel is shown or hidden, whether or not its page is in view.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        const bool shown = event->type() == QEvent::ShowToParent;
+        if (watched == Panels.GPanel) {
+            GPredictionLabel->setVisible(shown);
+            GPredictionLabel->raise();
+        } else if (watched == Panels.HPanel) {
+            HPredictionLabel->setVisible(shown);
+            HPredictionLabel->raise();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TPredictionHandlers::ShowPredictions() {
+    ShowPrediction(TCoefficientDialog::G);
+    ShowPrediction(TCoefficientDialog::H);
+}
+
+void TPredictionHandlers::ShowPrediction(TCoefficientDialog dialog) {
+    const TCoefficientPanelWidgets& p = Panels;
+    const bool g = dialog == TCoefficientDialog::G;
+    QLineEdit* const edits[] = {p.b0Edit, p.b1Edit, p.a1Edit, p.d0Edit, p.d1Edit, p.c1Edit};
+    TLoopCoefficients coefficients{};
+    QString text;
+    for (int i = 0; i < 6; ++i) {
+        coefficients[size_t(i)] = C.Station.Rover.Coefficient(i);
+        if ((i < 3) == g) {
+            const TCoefficientCheck check =
+                CheckCoefficientText(CoefficientTable[size_t(i)], edits[i]->text().toStdString());
+            if (!check.Value) {
+                text = QStringLiteral("%1 is not a coefficient")
+                           .arg(CoefficientTable[size_t(i)].Mirror);
+            } else {
+                coefficients[size_t(i)] = *check.Value;
+            }
+        }
+    }
+    if (text.isEmpty()) {
+        text = QString::fromStdString(Predictor.Text(coefficients));
+    }
+    (g ? GPredictionLabel : HPredictionLabel)->setText(QStringLiteral("Predicted:\n") + text);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Predictions in the window: beside the G and H dialogs, the step figures their typed values
+// are predicted to give, updated as the operator types; the Tuning menu's profile, model and
+// fit, and the Model view.
+
+#include <QObject>
+#include <QString>
+
+#include "app/dialogs/SaveDialog.h"
+#include "app/handlers/FormContext.h"
+#include "rover/CoefficientTable.h"
+#include "tuning/StepPredictor.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class TModelWindow;
+struct TCoefficientPanelWidgets;
+struct TFrameWidgets;
+
+class TPredictionHandlers : public QObject {
+    Q_OBJECT
+public:
+    // `profileFile`: the profile to start with (--profile); empty: none until one is opened.
+    TPredictionHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                        const TCoefficientPanelWidgets& panels, const QString& profileFile);
+
+    void TuningOpenProfileClick();
+    void TuningOpenModelClick();
+    void TuningFitSessionClick();
+    void TuningModelClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Shows the prediction of `dialog` (G or H): its edits as typed, the other's coefficients
+    // as the rover holds them.
+    void ShowPrediction(TCoefficientDialog dialog);
+    void ShowPredictions();
+    void UseFit(const TMotorFit& fit);
+    bool LoadProfile(const QString& path, QString& error);
+    QAction* AddAction(const QString& text, const QString& name,
+                       void (TPredictionHandlers::*click)());
+
+    TFormContext C;
+    const TFrameWidgets& Frame;
+    const TCoefficientPanelWidgets& Panels;
+    TStepPredictor Predictor;
+    QString ProfileName;
+    QLabel* GPredictionLabel;
+    QLabel* HPredictionLabel;
+    TModelWindow* ModelWindow = nullptr;
+    TSaveDialog FileDialog;
+};

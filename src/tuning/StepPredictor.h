@@ -1,0 +1,29 @@
+#pragma once
+
+// What the coefficient dialogs show as the operator types: the predicted step figures of a
+// G/H set from the profile and the fitted model the window holds, or why there are none.
+
+#include <optional>
+#include <string>
+
+#include "tuning/MotorFit.h"
+#include "tuning/RoverProfile.h"
+
+class TStepPredictor {
+public:
+    void SetProfile(const TRoverProfile& profile) { Profile = profile; }
+    // A fit's outcome: its model when it can predict, else its refusal ("no model yet" while
+    // there has been none).
+    void SetFit(const TMotorFit& fit);
+    const std::optional<TRoverProfile>& CurrentProfile() const { return Profile; }
+    const TMotorFit& CurrentFit() const { return Fit; }
+
+    // The figures of `coefficients` in the window's text form ("Step: 4000" ... "Error: 4"),
+    // or one line saying why there are none: "no profile of the rover's arithmetic", "no model
+    // yet", or the fit's refusal.
+    std::string Text(const TLoopCoefficients& coefficients) const;
+
+private:
+    std::optional<TRoverProfile> Profile;
+    TMotorFit Fit{std::nullopt, "no model yet"};
+};

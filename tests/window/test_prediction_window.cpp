@@ -1,0 +1,104 @@
+// Predictions in the window: beside the G and H dialogs as the operator types, the Tuning
+// menu's profile and model, and the Model view.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/window/ModelWindow.h"
+#include "support/SimulatedRuns.h"
+#include "support/WindowFixture.h"
+#include "tuning/MotorModelFile.h"
+#include "tuning/StepPredictor.h"
+
+namespace {
+
+const QString Profile = QStringLiteral(DORVIK_PROFILES_DIR "/simulated-rover.profile");
+
+TRoverProfile ShippedProfile() {
+    QFile file(Profile);
+    file.open(QIODevice::ReadOnly);
+    return *ReadRoverProfile(file.readAll().toStdString()).Profile;
+}
+
+QString LabelText(TWindowUnderTest& w, const char* name) {
+    auto* label = w.Form->findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->text() : QStringLiteral("(no %1)").arg(name);
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+TEST(PredictionWindow, TheDialogsPredictTheTypedSetOnceAModelIsOpened) {
+    QTemporaryDir dir;
+    const TMotorFit fit = FitMotorModel(
+        ShippedProfile(), SimulatedRuns({9000, 0.08, 0.03, 0.045}, SimulatedDefaults, 2));
+    ASSERT_TRUE(fit.Model) << fit.Refusal;
+    const QString model = dir.filePath("motor.model");
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(MotorModelText(*fit.Model)));
+    file.close();
+
+    TFormOptions options;
+    options.ProfileFile = Profile;
+    TWindowUnderTest w(options);
+    TFormProbe& f = *w;
+    QTest::mouseClick(f.HBtn, Qt::LeftButton);
+    auto* hLabel = w.Form->findChild<QLabel*>(QStringLiteral("HPredictionLabel"));
+    ASSERT_NE(hLabel, nullptr);
+    EXPECT_FALSE(hLabel->isHidden());
+    EXPECT_EQ(hLabel->text(), "Predicted:\nno model yet");
+    Retype(f.d0Edit, "6400");
+    Retype(f.d1Edit, "-6144");
+    QTest::mouseClick(f.HOkBtn, Qt::LeftButton);
+    EXPECT_TRUE(hLabel->isHidden()) << "hidden with its dialog";
+
+    w.Dialogs.OpenAnswer = model;
+    w.Form->findChild<QAction*>(QStringLiteral("TuningOpenModel"))->trigger();
+    ASSERT_TRUE(w.Dialogs.Messages.empty()) << w.Dialogs.Messages[0].Text.toStdString();
+
+    QTest::mouseClick(f.GBtn, Qt::LeftButton);
+    TStepPredictor predictor;
+    predictor.SetProfile(ShippedProfile());
+    predictor.SetFit({fit.Model, ""});
+    for (const auto& [typed, set] :
+         {std::pair{"384", TLoopCoefficients{384, 0, 0, 6400, -6144, 0}},
+          std::pair{"96", TLoopCoefficients{96, 0, 0, 6400, -6144, 0}}}) {
+        Retype(f.b0Edit, QString::fromLatin1(typed));
+        EXPECT_EQ(LabelText(w, "GPredictionLabel").toStdString(),
+                  "Predicted:\n" + predictor.Text(set))
+            << typed;
+    }
+    EXPECT_TRUE(LabelText(w, "GPredictionLabel").startsWith("Predicted:\nStep: 4000\nRise: "));
+    Retype(f.b0Edit, "abc");
+    EXPECT_EQ(LabelText(w, "GPredictionLabel"), "Predicted:\nb0 is not a coefficient");
+
+    w.Form->findChild<QAction*>(QStringLiteral("TuningModel"))->trigger();
+    auto* view = w.Form->findChild<TModelWindow*>(QStringLiteral("ModelWindow"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(LabelText(w, "ModelParametersLabel").toStdString(),
+              FittedModelSummary(*ReadMotorModel(MotorModelText(*fit.Model)).Model));
+    auto* runs = view->findChild<QListWidget*>(QStringLiteral("ModelRunsList"));
+    ASSERT_EQ(runs->count(), 2);
+    EXPECT_EQ(runs->item(0)->text(), "step 1");
+}
+
+TEST(PredictionWindow, WithoutAProfileTheDialogsSayWhyNothingIsPredicted) {
+    TWindowUnderTest w;
+    QTest::mouseClick((*w).GBtn, Qt::LeftButton);
+    EXPECT_EQ(LabelText(w, "GPredictionLabel"), "Predicted:\nno profile of the rover's arithmetic");
+}
+
+}  // namespace
