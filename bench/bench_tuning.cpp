@@ -12,17 +12,6 @@
 
 namespace {
 
-TRoverProfile Profile() {
-    TRoverProfile profile;
-    profile.FractionBits = 8;
-    profile.SamplePeriod = 0.004;
-    profile.DriveCentre = 512;
-    profile.DriveLow = 0;
-    profile.DriveHigh = 1024;
-    profile.ReferenceLevel = 250;
-    return profile;
-}
-
 std::vector<TFitRun> TenRuns() {
     const TMotorOptions motor{9000, 0.08, 0.03, 0.045};
     std::vector<TFitRun> runs = SimulatedRuns(motor, SimulatedDefaults, 5);
@@ -35,20 +24,20 @@ std::vector<TFitRun> TenRuns() {
 void BM_FitTenRuns(benchmark::State& state) {
     const std::vector<TFitRun> runs = TenRuns();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FitMotorModel(Profile(), runs));
+        benchmark::DoNotOptimize(FitMotorModel(SimulatedProfile(), runs));
     }
 }
 BENCHMARK(BM_FitTenRuns)->Unit(benchmark::kMillisecond);
 
 void BM_PredictASet(benchmark::State& state) {
-    const TMotorFit fit = FitMotorModel(Profile(), TenRuns());
+    const TMotorFit fit = FitMotorModel(SimulatedProfile(), TenRuns());
     if (!fit.Model) {
         state.SkipWithError(fit.Refusal.c_str());
         return;
     }
     const std::vector<double> reference = StepReference(fit.Model->Step);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PredictStep(Profile(), fit.Model->Motor,
+        benchmark::DoNotOptimize(PredictStep(SimulatedProfile(), fit.Model->Motor,
                                              {384, 0, 0, 6400, -6144, 0}, reference,
                                              fit.Model->Step.From));
     }

@@ -1,5 +1,10 @@
 #include "files/NameValueText.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -38,4 +43,23 @@ TNameValueRead ReadNameValueLines(std::string_view text) {
         read.Lines.push_back({line, name, Trimmed(content.substr(equals + 1))});
     }
     return read;
+}
+
+std::optional<double> NumberValue(std::string_view value) {
+    const std::string text(value);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<int> WholeNumberValue(std::string_view value) {
+    int v = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (error != std::errc() || end != value.data() + value.size()) {
+        return std::nullopt;
+    }
+    return v;
 }

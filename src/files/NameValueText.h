@@ -4,6 +4,7 @@
 // a '#' starts a comment that runs to the end of its line, blank lines and blanks (spaces,
 // tabs) around names and values are ignored, and so is a UTF-8 byte-order mark at the start.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,3 +21,8 @@ struct TNameValueRead {
 
 // The text's `name = value` lines; the views point into `text`.
 TNameValueRead ReadNameValueLines(std::string_view text);
+
+// A value as a number (as strtod reads it, finite) or a whole number in the int range; nothing
+// for any other text.
+std::optional<double> NumberValue(std::string_view value);
+std::optional<int> WholeNumberValue(std::string_view value);

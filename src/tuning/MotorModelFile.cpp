@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "files/NameValueText.h"
 
@@ -13,16 +12,6 @@ std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
-}
-
-std::optional<double> ReadNumber(std::string_view text) {
-    const std::string copy(text);
-    char* end = nullptr;
-    const double v = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || *end != '\0' || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
 }
 
 struct TField {
@@ -99,7 +88,7 @@ TMotorModelRead ReadMotorModel(std::string_view text) {
             return fault(line.Line, "A model has no " + std::string(line.Name) + ".");
         }
         const TField& field = Fields[k];
-        const std::optional<double> v = ReadNumber(line.Value);
+        const std::optional<double> v = NumberValue(line.Value);
         if (!v || (field.Positive ? !(*v > 0) : (!field.Whole && *v < 0)) ||
             (field.Whole && (*v != std::round(*v) || std::abs(*v) > 1e6))) {
             return fault(line.Line, "The " + std::string(field.Name) + " is not a " +

@@ -1,34 +1,11 @@
 #include "tuning/RoverProfile.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "files/NameValueText.h"
 
 namespace {
 
 std::string LinePrefix(int line) {
     return "Line " + std::to_string(line) + ": ";
-}
-
-std::optional<double> Number(std::string_view text) {
-    const std::string copy(text);
-    char* end = nullptr;
-    const double v = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || *end != '\0' || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<int> WholeNumber(std::string_view text) {
-    int v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return v;
 }
 
 std::optional<TProfileRounding> Rounding(std::string_view text) {
@@ -75,13 +52,13 @@ TRoverProfileRead ReadRoverProfile(std::string_view text) {
         const std::string name = names[k];
         const std::string bad = where + "The " + name + " ";
         if (name == "fraction-bits") {
-            const std::optional<int> bits = WholeNumber(line.Value);
+            const std::optional<int> bits = WholeNumberValue(line.Value);
             if (!bits || *bits < 0 || *bits > 15) {
                 return {std::nullopt, bad + "must be a whole number from 0 to 15."};
             }
             profile.FractionBits = *bits;
         } else if (name == "sample-period") {
-            const std::optional<double> period = Number(line.Value);
+            const std::optional<double> period = NumberValue(line.Value);
             if (!period || !(*period > 0 && *period <= 1)) {
                 return {std::nullopt, bad + "must be a number of seconds above 0, at most 1."};
             }
@@ -93,7 +70,7 @@ TRoverProfileRead ReadRoverProfile(std::string_view text) {
             }
             profile.Rounding = *rounding;
         } else if (name == "reference-level") {
-            const std::optional<int> samples = WholeNumber(line.Value);
+            const std::optional<int> samples = WholeNumberValue(line.Value);
             if (!samples || *samples < 0 || *samples > 100000) {
                 return {std::nullopt, bad + "must be a whole number of samples from 0 to 100000."};
             }
@@ -104,7 +81,7 @@ TRoverProfileRead ReadRoverProfile(std::string_view text) {
                         bad + "must be error-through-g (E = R - Hd C, drive = Gd E)."};
             }
         } else {
-            const std::optional<int> width = WholeNumber(line.Value);
+            const std::optional<int> width = WholeNumberValue(line.Value);
             if (!width || *width < -32768 || *width > 32767) {
                 return {std::nullopt, bad + "must be a whole number from -32768 to 32767."};
             }

@@ -34,6 +34,8 @@ struct TRoverProfile {
     // that a step is predicted from the state the wave's earlier levels leave; 0: a step from
     // rest. Optional in the file.
     int ReferenceLevel = 0;
+
+    friend bool operator==(const TRoverProfile&, const TRoverProfile&) = default;
 };
 
 struct TRoverProfileRead {

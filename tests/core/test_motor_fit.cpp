@@ -9,19 +9,6 @@
 
 namespace {
 
-// The simulated rover's arithmetic as its profile file gives it (profiles/).
-TRoverProfile SimulatedProfile() {
-    TRoverProfile profile;
-    profile.FractionBits = 8;
-    profile.SamplePeriod = 0.004;
-    profile.DriveCentre = 512;
-    profile.DriveLow = 0;
-    profile.DriveHigh = 1024;
-    profile.Rounding = TProfileRounding::Floor;
-    profile.ReferenceLevel = 250;
-    return profile;
-}
-
 struct TMotorCase {
     const char* Name;
     TMotorOptions Motor;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "support/SimulatedRuns.h"
 #include "tuning/MotorModelFile.h"
 #include "tuning/RoverProfile.h"
 
@@ -16,14 +17,8 @@ TEST(RoverProfile, TheShippedProfileOfTheSimulatedRoverReadsAsItsArithmetic) {
     const QByteArray bytes = file.readAll();
     const TRoverProfileRead read = ReadRoverProfile(bytes.toStdString());
     ASSERT_TRUE(read.Profile) << read.Error;
-    const TRoverProfile& p = *read.Profile;
-    EXPECT_EQ(p.FractionBits, 8);
-    EXPECT_EQ(p.SamplePeriod, 0.004);
-    EXPECT_EQ(p.DriveCentre, 512);
-    EXPECT_EQ(p.DriveLow, 0);
-    EXPECT_EQ(p.DriveHigh, 1024);
-    EXPECT_EQ(p.Rounding, TProfileRounding::Floor);
-    EXPECT_EQ(p.ReferenceLevel, 250);
+    // The tests' and benchmarks' profile of the simulated rover is the shipped one.
+    EXPECT_EQ(*read.Profile, SimulatedProfile());
 }
 
 const std::string GoodProfile =

@@ -15,6 +15,19 @@
 inline constexpr int CaptureLength = 251;
 inline constexpr int CaptureBefore = 25;
 
+// The simulated rover's arithmetic as its shipped profile gives it (profiles/).
+inline TRoverProfile SimulatedProfile() {
+    TRoverProfile profile;
+    profile.FractionBits = 8;
+    profile.SamplePeriod = 0.004;
+    profile.DriveCentre = 512;
+    profile.DriveLow = 0;
+    profile.DriveHigh = 1024;
+    profile.Rounding = TProfileRounding::Floor;
+    profile.ReferenceLevel = 250;
+    return profile;
+}
+
 // The first six coefficients as the simulated rover's defaults.
 inline constexpr TLoopCoefficients SimulatedDefaults{192, 0, 0, 6400, -6144, 0};
 
