@@ -154,7 +154,8 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("file"));
     const QCommandLineOption modelOption(
         QStringLiteral("model"),
-        QStringLiteral("The motor model that --fit writes and --predict reads."),
+        QStringLiteral("The motor model that --fit writes and --predict reads; in the window, "
+                       "the model the coefficient dialogs predict with."),
         QStringLiteral("file"));
     const QCommandLineOption motorGainOption(
         QStringLiteral("motor-gain"),

@@ -6,12 +6,16 @@ void TStepPredictor::SetFit(const TMotorFit& fit) {
     Fit = fit;
 }
 
-std::string TStepPredictor::Text(const TLoopCoefficients& coefficients) const {
+std::string TStepPredictor::Problem() const {
     if (!Profile) {
         return "no profile of the rover's arithmetic";
     }
-    if (!Fit.Model || !Fit.Refusal.empty()) {
-        return Fit.Refusal;
+    return Fit.Model ? Fit.Refusal : (Fit.Refusal.empty() ? "no model yet" : Fit.Refusal);
+}
+
+std::string TStepPredictor::Text(const TLoopCoefficients& coefficients) const {
+    if (std::string problem = Problem(); !problem.empty()) {
+        return problem;
     }
     const TFittedModel& model = *Fit.Model;
     return StepResponseText(

@@ -18,9 +18,11 @@ public:
     const std::optional<TRoverProfile>& CurrentProfile() const { return Profile; }
     const TMotorFit& CurrentFit() const { return Fit; }
 
+    // Why nothing can be predicted: "no profile of the rover's arithmetic", "no model yet", or
+    // the fit's refusal; empty when sets can be.
+    std::string Problem() const;
     // The figures of `coefficients` in the window's text form ("Step: 4000" ... "Error: 4"),
-    // or one line saying why there are none: "no profile of the rover's arithmetic", "no model
-    // yet", or the fit's refusal.
+    // or the problem.
     std::string Text(const TLoopCoefficients& coefficients) const;
 
 private:

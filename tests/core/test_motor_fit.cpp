@@ -6,6 +6,7 @@
 #include "support/SimulatedRuns.h"
 #include "tuning/MotorFit.h"
 #include "tuning/StepPrediction.h"
+#include "tuning/StepPredictor.h"
 
 namespace {
 
@@ -53,8 +54,10 @@ TEST(StepPrediction, PredictsWhatTheSimulatedRoverThenDoesForATableOfSets) {
         const char* Name;
         TLoopCoefficients Set;
     };
-    // The integrator in Gd (b1 = -180, a1 = -256) is left out: with the motor's friction it
-    // hunts in a stick-slip cycle that never repeats, so no step of it is like another.
+    // The integrator in Gd (b1 = -180, a1 = -256) has a case of its own below: with the
+    // motor's friction it hunts in a stick-slip cycle that never repeats, so that no step of
+    // it is like another (over twelve steps of the default motor its overshoot ranges from
+    // 1 % to 308 %).
     const TSetCase sets[] = {
         {"the defaults", SimulatedDefaults},
         {"no rate feedback", {192, 0, 0, 256, 0, 0}},
@@ -80,6 +83,23 @@ TEST(StepPrediction, PredictsWhatTheSimulatedRoverThenDoesForATableOfSets) {
             ExpectWithin(p.SettlingMs, measured.SettlingMs,
                          0.15 * measured.SettlingMs.Value.value_or(0), what + ": settling");
             EXPECT_EQ(predicted.Position.size(), size_t(CaptureLength)) << what;
+        }
+    }
+}
+
+TEST(StepPrediction, AnIntegratorInGIsPredictedNotToSettleAsTheRoverDoesNot) {
+    const TLoopCoefficients integrator{192, -180, -256, 6400, -6144, 0};
+    for (const TMotorCase& motor : Motors) {
+        const TMotorFit fit =
+            FitMotorModel(SimulatedProfile(), SimulatedRuns(motor.Motor, SimulatedDefaults, 2));
+        ASSERT_TRUE(fit.Model) << fit.Refusal;
+        const TStepPrediction predicted =
+            PredictStep(SimulatedProfile(), fit.Model->Motor, integrator,
+                        StepReference(fit.Model->Step), fit.Model->Step.From);
+        EXPECT_FALSE(predicted.Figures.SettlingMs.Value) << motor.Name;
+        for (const TFitRun& run : SimulatedRuns(motor.Motor, integrator, 3, 10)) {
+            EXPECT_FALSE(MeasureStepResponse(run.Reference, run.Position, 0.004).SettlingMs.Value)
+                << motor.Name;
         }
     }
 }
@@ -131,6 +151,26 @@ TEST(MotorFit, RefusesRunsThatCannotSupportAModel) {
         EXPECT_FALSE(fit.Model) << c.Refusal;
         EXPECT_EQ(fit.Refusal, c.Refusal);
     }
+}
+
+TEST(StepPredictor, SaysWhyItPredictsNothingUntilItHasAProfileAndAModelGoodEnough) {
+    TStepPredictor predictor;
+    EXPECT_EQ(predictor.Text(SimulatedDefaults), "no profile of the rover's arithmetic");
+    predictor.SetProfile(SimulatedProfile());
+    EXPECT_EQ(predictor.Text(SimulatedDefaults), "no model yet");
+    const TMotorFit fit =
+        FitMotorModel(SimulatedProfile(), SimulatedRuns({}, SimulatedDefaults, 2));
+    ASSERT_TRUE(fit.Model);
+    TMotorFit poor = fit;
+    poor.Model->ErrorPercent = 23;
+    poor.Refusal = FitErrorRefusal(23);
+    predictor.SetFit(poor);
+    EXPECT_EQ(predictor.Text(SimulatedDefaults), "fit error 23 % of the step: too poor");
+    predictor.SetFit(fit);
+    EXPECT_EQ(predictor.Text(SimulatedDefaults),
+              StepResponseText(PredictStep(SimulatedProfile(), fit.Model->Motor, SimulatedDefaults,
+                                           StepReference(fit.Model->Step), fit.Model->Step.From)
+                                   .Figures));
 }
 
 TEST(FitErrorRefusal, NamesTheErrorInWholePerCentAboveTheLimitOnly) {

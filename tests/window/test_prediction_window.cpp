@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "app/window/ModelWindow.h"
+#include "sim/RoverHost.h"
+#include "support/Pty.h"
 #include "support/SimulatedRuns.h"
 #include "support/WindowFixture.h"
 #include "tuning/MotorModelFile.h"
@@ -50,18 +52,23 @@ TEST(PredictionWindow, TheDialogsPredictTheTypedSetOnceAModelIsOpened) {
     file.write(QByteArray::fromStdString(MotorModelText(*fit.Model)));
     file.close();
 
+    // The simulated rover reads back its defaults.
+    TRoverHost rover;
+    std::string error;
+    ASSERT_TRUE(rover.Start(&error)) << error;
     TFormOptions options;
     options.ProfileFile = Profile;
+    options.Ports = {QString::fromStdString(rover.PortName())};
     TWindowUnderTest w(options);
     TFormProbe& f = *w;
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }));
     QTest::mouseClick(f.HBtn, Qt::LeftButton);
     auto* hLabel = w.Form->findChild<QLabel*>(QStringLiteral("HPredictionLabel"));
     ASSERT_NE(hLabel, nullptr);
     EXPECT_FALSE(hLabel->isHidden());
     EXPECT_EQ(hLabel->text(), "Predicted:\nno model yet");
-    Retype(f.d0Edit, "6400");
-    Retype(f.d1Edit, "-6144");
-    QTest::mouseClick(f.HOkBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return f.d0Edit->text() == "6400"; }));
+    QTest::mouseClick(f.HCancelBtn, Qt::LeftButton);
     EXPECT_TRUE(hLabel->isHidden()) << "hidden with its dialog";
 
     w.Dialogs.OpenAnswer = model;
@@ -69,6 +76,7 @@ TEST(PredictionWindow, TheDialogsPredictTheTypedSetOnceAModelIsOpened) {
     ASSERT_TRUE(w.Dialogs.Messages.empty()) << w.Dialogs.Messages[0].Text.toStdString();
 
     QTest::mouseClick(f.GBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return f.b0Edit->text() == "192"; }));
     TStepPredictor predictor;
     predictor.SetProfile(ShippedProfile());
     predictor.SetFit({fit.Model, ""});
@@ -93,6 +101,25 @@ TEST(PredictionWindow, TheDialogsPredictTheTypedSetOnceAModelIsOpened) {
     auto* runs = view->findChild<QListWidget*>(QStringLiteral("ModelRunsList"));
     ASSERT_EQ(runs->count(), 2);
     EXPECT_EQ(runs->item(0)->text(), "step 1");
+}
+
+TEST(PredictionWindow, AModelGivenAtTheStartIsUsedOnceTheOtherDialogsValuesAreKnown) {
+    QTemporaryDir dir;
+    TFittedModel model;
+    model.Motor = {29.3, 0.15, 0, 15, 10};
+    model.Step = {-2000, 2000, 25, 226};
+    TFormOptions options;
+    options.ProfileFile = Profile;
+    options.ModelFile = dir.filePath("motor.model");
+    QFile file(options.ModelFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(MotorModelText(model)));
+    file.close();
+    TWindowUnderTest w(options);
+    QTest::mouseClick((*w).GBtn, Qt::LeftButton);
+    // Without a rover the H values G works with are not known.
+    EXPECT_EQ(LabelText(w, "GPredictionLabel"), "Predicted:\nH not read from the rover yet");
+    EXPECT_TRUE(w.Dialogs.Messages.empty());
 }
 
 TEST(PredictionWindow, WithoutAProfileTheDialogsSayWhyNothingIsPredicted) {

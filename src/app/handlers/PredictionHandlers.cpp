@@ -57,7 +57,7 @@ std::optional<std::string> ReadText(const QString& path, QString& error) {
 
 TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFrameWidgets& frame,
                                          const TCoefficientPanelWidgets& panels,
-                                         const QString& profileFile)
+                                         const QString& profileFile, const QString& modelFile)
     : C(context),
       Frame(frame),
       Panels(panels),
@@ -77,6 +77,7 @@ TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFra
     }
     connect(&C.Station.Rover, &TRoverModel::CoefficientReported, this, [this](int index) {
         if (index < 6) {
+            ReadBack[size_t(index)] = true;
             ShowPredictions();
         }
     });
@@ -91,7 +92,8 @@ TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFra
               &TPredictionHandlers::TuningModelClick);
 
     QString error;
-    if (!profileFile.isEmpty() && !LoadProfile(profileFile, error)) {
+    if ((!profileFile.isEmpty() && !LoadProfile(profileFile, error)) ||
+        (!modelFile.isEmpty() && !LoadModel(modelFile, error))) {
         C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), error);
     }
     ShowPredictions();
@@ -140,23 +142,30 @@ void TPredictionHandlers::TuningOpenProfileClick() {
     ShowPredictions();
 }
 
+bool TPredictionHandlers::LoadModel(const QString& path, QString& error) {
+    const std::optional<std::string> text = ReadText(path, error);
+    if (!text) {
+        return false;
+    }
+    const TMotorModelRead read = ReadMotorModel(*text);
+    if (!read.Model) {
+        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                             QString::fromStdString(read.Error));
+        return false;
+    }
+    UseFit({read.Model, FitErrorRefusal(read.Model->ErrorPercent)});
+    return true;
+}
+
 void TPredictionHandlers::TuningOpenModelClick() {
     FileDialog = {QStringLiteral("Open Model"),
                   {},
                   QStringLiteral("model"),
                   QStringLiteral("Motor models (*.model)")};
-    if (!C.Dialogs.ExecuteOpen(C.Window, FileDialog)) {
-        return;
-    }
     QString error;
-    const std::optional<std::string> text = ReadText(FileDialog.FileName, error);
-    const TMotorModelRead read = text ? ReadMotorModel(*text) : TMotorModelRead{};
-    if (!read.Model) {
-        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
-                              text ? QString::fromStdString(read.Error) : error);
-        return;
+    if (C.Dialogs.ExecuteOpen(C.Window, FileDialog) && !LoadModel(FileDialog.FileName, error)) {
+        C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"), error);
     }
-    UseFit({read.Model, FitErrorRefusal(read.Model->ErrorPercent)});
 }
 
 void TPredictionHandlers::TuningFitSessionClick() {
@@ -223,10 +232,13 @@ void TPredictionHandlers::ShowPrediction(TCoefficientDialog dialog) {
     const bool g = dialog == TCoefficientDialog::G;
     QLineEdit* const edits[] = {p.b0Edit, p.b1Edit, p.a1Edit, p.d0Edit, p.d1Edit, p.c1Edit};
     TLoopCoefficients coefficients{};
-    QString text;
-    for (int i = 0; i < 6; ++i) {
+    QString text = QString::fromStdString(Predictor.Problem());
+    for (int i = 0; i < 6 && text.isEmpty(); ++i) {
         coefficients[size_t(i)] = C.Station.Rover.Coefficient(i);
-        if ((i < 3) == g) {
+        if ((i < 3) != g && !ReadBack[size_t(i)]) {
+            text = g ? QStringLiteral("H not read from the rover yet")
+                     : QStringLiteral("G not read from the rover yet");
+        } else if ((i < 3) == g) {
             const TCoefficientCheck check =
                 CheckCoefficientText(CoefficientTable[size_t(i)], edits[i]->text().toStdString());
             if (!check.Value) {

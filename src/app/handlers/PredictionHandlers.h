@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 
 #include "app/dialogs/SaveDialog.h"
 #include "app/handlers/FormContext.h"
@@ -22,9 +23,11 @@ struct TFrameWidgets;
 class TPredictionHandlers : public QObject {
     Q_OBJECT
 public:
-    // `profileFile`: the profile to start with (--profile); empty: none until one is opened.
+    // `profileFile`, `modelFile`: the profile and model to start with (--profile, --model);
+    // empty: none until one is opened.
     TPredictionHandlers(const TFormContext& context, const TFrameWidgets& frame,
-                        const TCoefficientPanelWidgets& panels, const QString& profileFile);
+                        const TCoefficientPanelWidgets& panels, const QString& profileFile,
+                        const QString& modelFile);
 
     void TuningOpenProfileClick();
     void TuningOpenModelClick();
@@ -36,11 +39,12 @@ protected:
 
 private:
     // Shows the prediction of `dialog` (G or H): its edits as typed, the other's coefficients
-    // as the rover holds them.
+    // as the rover read them back (nothing is predicted until it has).
     void ShowPrediction(TCoefficientDialog dialog);
     void ShowPredictions();
     void UseFit(const TMotorFit& fit);
     bool LoadProfile(const QString& path, QString& error);
+    bool LoadModel(const QString& path, QString& error);
     QAction* AddAction(const QString& text, const QString& name,
                        void (TPredictionHandlers::*click)());
 
@@ -52,5 +56,7 @@ private:
     QLabel* GPredictionLabel;
     QLabel* HPredictionLabel;
     TModelWindow* ModelWindow = nullptr;
+    // Which of b0 ... c1 the rover has read back: a set with one it has not is not known.
+    std::array<bool, 6> ReadBack{};
     TSaveDialog FileDialog;
 };

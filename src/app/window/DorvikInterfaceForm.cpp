@@ -112,7 +112,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
     Experiments = std::make_unique<TExperimentHandlers>(context, Widgets.Frame);
     Predictions = std::make_unique<TPredictionHandlers>(context, Widgets.Frame, Widgets.Panels,
-                                                        Options.ProfileFile);
+                                                        Options.ProfileFile, Options.ModelFile);
     if (ReplayDevice != nullptr && ReplayLoadError.isEmpty()) {
         ReplayBar = std::make_unique<TReplayBar>(context, Widgets.Frame, *this, *ReplayDevice);
     }
