@@ -224,6 +224,9 @@ TMotorModel ModelOf(const TParameters& x, double period) {
     return m;
 }
 
+// The sample of a run the closed loop is simulated from: the one before shows the speed.
+constexpr size_t RunStart = 2;
+
 // Mean square of the closed loop's simulated positions against the measured ones, each run's
 // difference in units of its step.
 double MeanSquareError(const TRoverProfile& profile, const TMotorModel& motor,
@@ -233,7 +236,8 @@ double MeanSquareError(const TRoverProfile& profile, const TMotorModel& motor,
     for (const TUsableRun& u : runs) {
         const std::span<const double> reference(u.Run->Reference.data(), u.Length);
         const std::vector<double> simulated =
-            SimulateClosedLoop(profile, motor, u.Run->Coefficients, reference, u.Run->Position[0]);
+            SimulateRun(profile, motor, u.Run->Coefficients, reference,
+                        std::span<const double>(u.Run->Position.data(), u.Length), RunStart);
         for (size_t n = 0; n < u.Length; ++n) {
             sum += std::pow((simulated[n] - u.Run->Position[n]) / u.Step, 2);
         }

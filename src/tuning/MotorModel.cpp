@@ -8,13 +8,15 @@ constexpr int SubSteps = 8;      // per sample
 constexpr double RestSpeed = 1;  // counts per second
 }  // namespace
 
-TMotorSimulation::TMotorSimulation(const TMotorModel& model, double samplePeriod, double position)
+TMotorSimulation::TMotorSimulation(const TMotorModel& model, double samplePeriod, double position,
+                                   double speed, double drive)
     : Model(model),
       SubStep(samplePeriod / SubSteps),
       Delay(std::max(0.0, model.DeadTime) / SubStep),
       Decay(std::exp(-SubStep / std::max(model.TimeConstant, 1e-6))),
       Lag(std::max(model.TimeConstant, 1e-6) * (1 - Decay)),
-      Drives(size_t(Delay) + 2, 0.0),
+      Drives(size_t(Delay) + 2, drive),
+      Speed(speed),
       Position(position) {}
 
 double TMotorSimulation::Advance(double drive) {

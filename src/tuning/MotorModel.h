@@ -21,8 +21,9 @@ struct TMotorModel {
 // The model run one sample at a time.
 class TMotorSimulation {
 public:
-    // At rest at `position`, the drive before the start at 0 steps.
-    TMotorSimulation(const TMotorModel& model, double samplePeriod, double position);
+    // At `position` with `speed`, the drive before the start at `drive` steps.
+    TMotorSimulation(const TMotorModel& model, double samplePeriod, double position,
+                     double speed = 0, double drive = 0);
 
     // Applies `drive` (steps from the centre) for one sample; returns the position at its end.
     double Advance(double drive);

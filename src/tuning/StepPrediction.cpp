@@ -1,5 +1,6 @@
 #include "tuning/StepPrediction.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,36 @@ std::vector<double> SimulateClosedLoop(const TRoverProfile& profile, const TMoto
         }
         positions.push_back(measured);
         travel = simulation.Advance(loop.Drive(wanted, measured) - profile.DriveCentre);
+    }
+    return positions;
+}
+
+std::vector<double> SimulateRun(const TRoverProfile& profile, const TMotorModel& motor,
+                                const TLoopCoefficients& coefficients,
+                                std::span<const double> reference, std::span<const double> measured,
+                                size_t start) {
+    const size_t n = std::min(reference.size(), measured.size());
+    start = std::clamp<size_t>(start, 1, std::max<size_t>(n, 1));
+    std::vector<double> positions(measured.begin(), measured.begin() + long(std::min(start, n)));
+    if (n <= start) {
+        return positions;
+    }
+    TPositionLoop loop(profile, coefficients);
+    const auto whole = [](double v) { return int32_t(std::lround(v)); };
+    loop.Settle(whole(reference[0]), whole(measured[0]));
+    int drive = profile.DriveCentre;
+    for (size_t i = 0; i < start; ++i) {
+        drive = loop.Drive(whole(reference[i]), whole(measured[i]));
+    }
+    const double speed = (measured[start] - measured[start - 1]) / profile.SamplePeriod;
+    TMotorSimulation simulation(motor, profile.SamplePeriod, measured[start], speed,
+                                drive - profile.DriveCentre);
+    double travel = measured[start];
+    for (size_t i = start; i < n; ++i) {
+        const int32_t position = whole(travel);
+        positions.push_back(position);
+        travel =
+            simulation.Advance(loop.Drive(whole(reference[i]), position) - profile.DriveCentre);
     }
     return positions;
 }

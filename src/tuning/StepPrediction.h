@@ -17,6 +17,14 @@ std::vector<double> SimulateClosedLoop(const TRoverProfile& profile, const TMoto
                                        const TLoopCoefficients& coefficients,
                                        std::span<const double> reference, double startPosition);
 
+// The positions the rover would report over a run, simulated from its sample `start` on: the
+// loop's states rebuilt from the measured samples before it, the motor at the measured
+// position moving at the measured speed; the samples before `start` as measured.
+std::vector<double> SimulateRun(const TRoverProfile& profile, const TMotorModel& motor,
+                                const TLoopCoefficients& coefficients,
+                                std::span<const double> reference, std::span<const double> measured,
+                                size_t start);
+
 // The positions the rover would report over a capture of its reference stepping as
 // `reference` does: when the profile gives the reference's square wave, after four periods of
 // it (of the capture's two levels, at rest at the first before them), else from rest at

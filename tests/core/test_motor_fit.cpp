@@ -63,10 +63,17 @@ TEST(StepPrediction, PredictsWhatTheSimulatedRoverThenDoesForATableOfSets) {
         {"no rate feedback", {192, 0, 0, 256, 0, 0}},
         {"half the gain", {96, 0, 0, 6400, -6144, 0}},
         {"double the gain", {384, 0, 0, 6400, -6144, 0}},
+        {"a gain of one", {256, 0, 0, 6400, -6144, 0}},
+        {"half the rate feedback", {192, 0, 0, 3328, -3072, 0}},
     };
     for (const TMotorCase& motor : Motors) {
-        const TMotorFit fit =
-            FitMotorModel(SimulatedProfile(), SimulatedRuns(motor.Motor, SimulatedDefaults, 2));
+        // Fitted on two experiments' runs: the defaults, and half the gain without rate
+        // feedback; every set of the table but the defaults is unseen.
+        std::vector<TFitRun> runs = SimulatedRuns(motor.Motor, SimulatedDefaults, 2);
+        for (TFitRun& run : SimulatedRuns(motor.Motor, {96, 0, 0, 256, 0, 0}, 2)) {
+            runs.push_back(std::move(run));
+        }
+        const TMotorFit fit = FitMotorModel(SimulatedProfile(), runs);
         ASSERT_TRUE(fit.Model) << fit.Refusal;
         for (const TSetCase& set : sets) {
             const std::string what = std::string(motor.Name) + ", " + set.Name;
