@@ -4,9 +4,14 @@
 // a '#' starts a comment that runs to the end of its line, blank lines and blanks (spaces,
 // tabs) around names and values are ignored, and so is a UTF-8 byte-order mark at the start.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+// The most a profile or a model file may hold: far more than either ever does, so that an
+// endless file (/dev/zero) is refused after this much.
+inline constexpr size_t MaxNameValueFileBytes = 64 * 1024;
 
 struct TNameValueLine {
     int Line;  // 1 for the first line of the text

@@ -1,9 +1,10 @@
 #include "station/TuningCommands.h"
 
-#include <QFile>
 #include <cstdio>
 #include <optional>
 
+#include "files/NameValueText.h"
+#include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "rover/CoefficientSet.h"
 #include "station/SessionRuns.h"
@@ -17,14 +18,16 @@ int Refuse(const QString& line) {
     return 1;
 }
 
-// The whole text of `path`, or nothing with the reason in `error`.
-std::optional<std::string> TextOf(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+// The text of `path`, at most `limit` bytes and one more (so that the reader sees a file go
+// on), or nothing with the reason in `error`.
+std::optional<std::string> TextOf(const QString& path, size_t limit, QString& error) {
+    QByteArray bytes;
+    QString reason;
+    if (!ReadFileStart(path, qint64(limit) + 1, bytes, reason)) {
+        error = QStringLiteral("cannot read %1: %2").arg(QuotedText(path), reason);
         return std::nullopt;
     }
-    return file.readAll().toStdString();
+    return bytes.toStdString();
 }
 
 std::optional<TRoverProfile> Profile(const QString& path, QString& error) {
@@ -34,13 +37,13 @@ std::optional<TRoverProfile> Profile(const QString& path, QString& error) {
             "nothing can be fitted or predicted without one");
         return std::nullopt;
     }
-    const std::optional<std::string> text = TextOf(path, error);
+    const std::optional<std::string> text = TextOf(path, MaxNameValueFileBytes, error);
     if (!text) {
         return std::nullopt;
     }
     const TRoverProfileRead read = ReadRoverProfile(*text);
     if (!read.Profile) {
-        error = path + QStringLiteral(": ") + QString::fromStdString(read.Error);
+        error = QuotedText(path) + QStringLiteral(": ") + QString::fromStdString(read.Error);
     }
     return read.Profile;
 }
@@ -65,7 +68,7 @@ int FitModelFromSessions(const QStringList& sessions, const QString& profileFile
         return Refuse(QString::fromStdString(fit.Refusal));
     }
     if (!WriteWholeFile(modelFile, QByteArray::fromStdString(MotorModelText(*fit.Model)), error)) {
-        return Refuse(QStringLiteral("cannot write %1: %2").arg(modelFile, error));
+        return Refuse(QStringLiteral("cannot write %1: %2").arg(QuotedText(modelFile), error));
     }
     std::fprintf(stderr, "dorvik: fitted %lld runs: fit error %.2f %% of the step\n",
                  static_cast<long long>(fit.Model->Runs.size()), fit.Model->ErrorPercent);
@@ -79,24 +82,26 @@ int PredictSetFigures(const QString& setFile, const QString& modelFile,
     if (!profile) {
         return Refuse(error);
     }
-    const std::optional<std::string> modelText = TextOf(modelFile, error);
+    const std::optional<std::string> modelText = TextOf(modelFile, MaxNameValueFileBytes, error);
     if (!modelText) {
         return Refuse(error);
     }
     const TMotorModelRead model = ReadMotorModel(*modelText);
     if (!model.Model) {
-        return Refuse(modelFile + QStringLiteral(": ") + QString::fromStdString(model.Error));
+        return Refuse(QuotedText(modelFile) + QStringLiteral(": ") +
+                      QString::fromStdString(model.Error));
     }
     if (const std::string poor = FitErrorRefusal(model.Model->ErrorPercent); !poor.empty()) {
         return Refuse(QString::fromStdString(poor));
     }
-    const std::optional<std::string> setText = TextOf(setFile, error);
+    const std::optional<std::string> setText = TextOf(setFile, MaxCoefficientSetBytes, error);
     if (!setText) {
         return Refuse(error);
     }
     const TCoefficientSetRead set = ReadCoefficientSet(*setText);
     if (!set.Values) {
-        return Refuse(setFile + QStringLiteral(": ") + QString::fromStdString(set.Error));
+        return Refuse(QuotedText(setFile) + QStringLiteral(": ") +
+                      QString::fromStdString(set.Error));
     }
     TLoopCoefficients coefficients{};
     std::copy_n(set.Values->begin(), coefficients.size(), coefficients.begin());

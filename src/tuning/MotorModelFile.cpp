@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/NameValueText.h"
+#include "files/QuotedText.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ std::string FittedModelSummary(const TFittedModel& model) {
 }
 
 TMotorModelRead ReadMotorModel(std::string_view text) {
+    if (text.size() > MaxNameValueFileBytes) {
+        return {std::nullopt, "The file goes on beyond " + std::to_string(MaxNameValueFileBytes) +
+                                  " bytes; a model is far shorter."};
+    }
     const TNameValueRead read = ReadNameValueLines(text);
     const auto fault = [](int line, const std::string& what) {
         return TMotorModelRead{std::nullopt, "Line " + std::to_string(line) + ": " + what};
@@ -85,7 +90,7 @@ TMotorModelRead ReadMotorModel(std::string_view text) {
             ++k;
         }
         if (k == std::size(Fields)) {
-            return fault(line.Line, "A model has no " + std::string(line.Name) + ".");
+            return fault(line.Line, "A model has no " + QuotedBytes(line.Name).toStdString() + ".");
         }
         const TField& field = Fields[k];
         const std::optional<double> v = NumberValue(line.Value);

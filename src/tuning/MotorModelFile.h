@@ -33,4 +33,5 @@ struct TMotorModelRead {
     std::optional<TFittedModel> Model;
     std::string Error;  // "Line 3: ..." or "The model gives no gain."
 };
+// Reads a model file's text: at most MaxNameValueFileBytes (files/NameValueText.h).
 TMotorModelRead ReadMotorModel(std::string_view text);

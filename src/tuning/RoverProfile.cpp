@@ -1,6 +1,7 @@
 #include "tuning/RoverProfile.h"
 
 #include "files/NameValueText.h"
+#include "files/QuotedText.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ std::optional<TProfileRounding> Rounding(std::string_view text) {
 }  // namespace
 
 TRoverProfileRead ReadRoverProfile(std::string_view text) {
+    if (text.size() > MaxNameValueFileBytes) {
+        return {std::nullopt, "The file goes on beyond " + std::to_string(MaxNameValueFileBytes) +
+                                  " bytes; a profile is far shorter."};
+    }
     const TNameValueRead read = ReadNameValueLines(text);
     if (read.BadLine != 0) {
         return {std::nullopt,
@@ -42,7 +47,8 @@ TRoverProfileRead ReadRoverProfile(std::string_view text) {
         }
         const std::string where = LinePrefix(line.Line);
         if (k == std::size(names)) {
-            return {std::nullopt, where + "A profile has no " + std::string(line.Name) + "."};
+            return {std::nullopt,
+                    where + "A profile has no " + QuotedBytes(line.Name).toStdString() + "."};
         }
         if (given[k] != 0) {
             return {std::nullopt, where + names[k] + " was already given on line " +

@@ -120,7 +120,11 @@ TEST(TuningCommands, EachRefusalIsOneLineAndExitOne) {
         {{"--fit", stepless, "--profile", Profile, "--model", model},
          "dorvik: no run in Position control with read-back coefficients\n"},
         {{"--predict", stepless, "--profile", Profile, "--model", dir.filePath("none")},
-         "dorvik: " + dir.filePath("none") + ": No such file or directory\n"},
+         "dorvik: cannot read \"" + dir.filePath("none") + "\": No such file or directory\n"},
+        // An endless profile costs no more than its bound.
+        {{"--predict", stepless, "--profile", "/dev/zero", "--model", model},
+         "dorvik: \"/dev/zero\": The file goes on beyond 65536 bytes; a profile is far "
+         "shorter.\n"},
     };
     for (const TCase& c : cases) {
         const TRun run = Dorvik(c.Arguments);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "files/NameValueText.h"
 #include "support/SimulatedRuns.h"
 #include "tuning/MotorModelFile.h"
 #include "tuning/RoverProfile.h"
@@ -37,7 +38,9 @@ TEST(RoverProfile, NamesTheLineOfEachFault) {
     };
     const TCase cases[] = {
         {GoodProfile + "speed\n", "Line 8: The line is not of the form name = value."},
-        {GoodProfile + "speed = 3\n", "Line 8: A profile has no speed."},
+        {GoodProfile + "speed = 3\n", "Line 8: A profile has no \"speed\"."},
+        {std::string(MaxNameValueFileBytes + 1, '#'),
+         "The file goes on beyond 65536 bytes; a profile is far shorter."},
         {GoodProfile + "drive-low = 1\n", "Line 8: drive-low was already given on line 4."},
         {"fraction-bits = 16\n" + GoodProfile,
          "Line 1: The fraction-bits must be a whole number from 0 to 15."},
@@ -92,7 +95,9 @@ TEST(MotorModelFile, RefusesAModelThatIsIncompleteOrOutOfRange) {
         {"gain = -1\n", "Line 1: The gain is not a number above 0."},
         {"dead-time = -1\n", "Line 1: The dead-time is not a number of 0 or more."},
         {"samples-after = 2.5\n", "Line 1: The samples-after is not a whole number above 0."},
-        {"mass = 3\n", "Line 1: A model has no mass."},
+        {"mass = 3\n", "Line 1: A model has no \"mass\"."},
+        {std::string(MaxNameValueFileBytes + 1, '#'),
+         "The file goes on beyond 65536 bytes; a model is far shorter."},
     };
     for (const TCase& c : cases) {
         const TMotorModelRead read = ReadMotorModel(c.Text);

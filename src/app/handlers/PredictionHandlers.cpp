@@ -1,7 +1,6 @@
 #include "app/handlers/PredictionHandlers.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -14,6 +13,9 @@
 #include "app/window/CoefficientPanelWidgets.h"
 #include "app/window/FrameWidgets.h"
 #include "app/window/ModelWindow.h"
+#include "files/NameValueText.h"
+#include "files/QuotedText.h"
+#include "files/WholeFile.h"
 #include "station/GroundStation.h"
 #include "station/SessionRuns.h"
 #include "tuning/MotorModelFile.h"
@@ -44,13 +46,15 @@ QLabel* NewPredictionLabel(QFrame* panel, const QString& name, bool left) {
     return label;
 }
 
+// A profile's or a model's text, within their bound, or nothing with the reason in `error`.
 std::optional<std::string> ReadText(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (!ReadFileStart(path, qint64(MaxNameValueFileBytes) + 1, bytes, reason)) {
+        error = QStringLiteral("Cannot read %1: %2").arg(QuotedText(path), reason);
         return std::nullopt;
     }
-    return file.readAll().toStdString();
+    return bytes.toStdString();
 }
 
 }  // namespace
@@ -121,7 +125,7 @@ bool TPredictionHandlers::LoadProfile(const QString& path, QString& error) {
     }
     const TRoverProfileRead read = ReadRoverProfile(*text);
     if (!read.Profile) {
-        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+        error = QStringLiteral("%1: %2").arg(QuotedText(QFileInfo(path).fileName()),
                                              QString::fromStdString(read.Error));
         return false;
     }
@@ -149,7 +153,7 @@ bool TPredictionHandlers::LoadModel(const QString& path, QString& error) {
     }
     const TMotorModelRead read = ReadMotorModel(*text);
     if (!read.Model) {
-        error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+        error = QStringLiteral("%1: %2").arg(QuotedText(QFileInfo(path).fileName()),
                                              QString::fromStdString(read.Error));
         return false;
     }
