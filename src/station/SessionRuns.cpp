@@ -19,7 +19,8 @@ struct TSample {
     double Position;
     double Seconds;
     bool PositionControl;
-    std::optional<TLoopCoefficients> Coefficients;  // once all six were read back
+    // Once all six were read back, and while auto mode is off.
+    std::optional<TLoopCoefficients> Coefficients;
 };
 
 }  // namespace
@@ -38,6 +39,7 @@ bool ReadSessionRuns(const QString& path, std::vector<TFitRun>& runs, QString& e
     TGroundStation station(std::move(options));
 
     int mode = 0;
+    bool autoMode = false;  // the rover's built-in coefficients, not those read back
     TLoopCoefficients coefficients{};
     std::array<bool, 6> readBack{};
     double reference = 0;
@@ -45,6 +47,8 @@ bool ReadSessionRuns(const QString& path, std::vector<TFitRun>& runs, QString& e
     std::vector<TSample> samples;
     QObject::connect(&station.Rover, &TRoverModel::ControlModeReported,
                      [&mode](int reported) { mode = reported; });
+    QObject::connect(&station.Rover, &TRoverModel::AutoModeReported,
+                     [&autoMode](bool on) { autoMode = on; });
     QObject::connect(&station.Rover, &TRoverModel::CoefficientReported,
                      [&](int index, int16_t value) {
                          if (index < 6) {
@@ -57,7 +61,8 @@ bool ReadSessionRuns(const QString& path, std::vector<TFitRun>& runs, QString& e
                          if (quantity == TMotionQuantity::RefPosition) {
                              reference = value;
                          } else if (quantity == TMotionQuantity::Position) {
-                             const bool all = std::all_of(readBack.begin(), readBack.end(),
+                             const bool all =
+                                 !autoMode && std::all_of(readBack.begin(), readBack.end(),
                                                           [](bool b) { return b; });
                              samples.push_back({reference, double(value), seconds, mode == 3,
                                                 all ? std::optional(coefficients) : std::nullopt});

@@ -3,7 +3,7 @@
 // The runs a recorded session holds, for the motor fit: every step of the position reference
 // in its motion telemetry, cut as the window's triggered capture cuts it (25 samples before
 // the step, 251 in all), with the control mode and the position-loop coefficients the rover
-// last read back before it.
+// last read back before it (none while auto mode is on: the rover then runs its own).
 
 #include <QString>
 #include <vector>

@@ -18,7 +18,8 @@ const QString Profile = QStringLiteral(DORVIK_PROFILES_DIR "/simulated-rover.pro
 
 // A session of the rover's answers: Position control, the six coefficients read back, and
 // `seconds` of telemetry with the motors on.
-QByteArray SessionOf(const TMotorOptions& motor, const TLoopCoefficients& set, int seconds) {
+QByteArray SessionOf(const TMotorOptions& motor, const TLoopCoefficients& set, int seconds,
+                     bool autoMode = false) {
     TClockedRover rover(TRoverSimOptions{.Motor = motor});
     std::vector<Packet> answers;
     const auto keep = [&](const std::vector<Packet>& packets) {
@@ -29,6 +30,7 @@ QByteArray SessionOf(const TMotorOptions& motor, const TLoopCoefficients& set, i
         const auto value = uint16_t(set[size_t(i)]);
         keep(rover.Send(P(0x20, i + 1, value & 0xFF, value >> 8)));
     }
+    keep(rover.Send(P(0x20, 'a', autoMode ? 1 : 0, 0)));
     keep(rover.Send(P(0x09, 'c', 3, 0)));
     keep(rover.Send(P(0x20, 'b', 0, 0)));
     keep(rover.Send(P(0x12, 3, 0, 2)));
@@ -108,6 +110,8 @@ TEST(TuningCommands, FitsTwoSessionsAndPredictsAsTheCoreDoes) {
 TEST(TuningCommands, EachRefusalIsOneLineAndExitOne) {
     QTemporaryDir dir;
     const QString stepless = Write(dir, "idle.session", "# dorvik session 1\n");
+    // In auto mode the rover runs its built-in coefficients, whatever it reads back.
+    const QString automatic = Write(dir, "auto.session", SessionOf({}, SimulatedDefaults, 3, true));
     const QString model = dir.filePath("motor.model");
     struct TCase {
         QStringList Arguments;
@@ -118,6 +122,8 @@ TEST(TuningCommands, EachRefusalIsOneLineAndExitOne) {
          "dorvik: no profile of the rover's arithmetic (--profile FILE): nothing can be fitted "
          "or predicted without one\n"},
         {{"--fit", stepless, "--profile", Profile, "--model", model},
+         "dorvik: no run in Position control with read-back coefficients\n"},
+        {{"--fit", automatic, "--profile", Profile, "--model", model},
          "dorvik: no run in Position control with read-back coefficients\n"},
         {{"--predict", stepless, "--profile", Profile, "--model", dir.filePath("none")},
          "dorvik: cannot read \"" + dir.filePath("none") + "\": No such file or directory\n"},
