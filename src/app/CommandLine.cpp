@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -265,9 +266,9 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         value = parser.value(option).toDouble(&number);
         if (!number || !(*value >= low && *value <= high) || !commandLine.Simulate) {
             Refuse(QStringLiteral("--%1 needs --simulate and a number from %2 to %3.")
-                       .arg(option.names().front())
-                       .arg(low)
-                       .arg(high));
+                       .arg(option.names().front(),
+                            QString::number(low, 'f', QLocale::FloatingPointShortest),
+                            QString::number(high, 'f', QLocale::FloatingPointShortest)));
         }
     };
     motorValue(motorGainOption, 100, 1e6, commandLine.MotorGain);

@@ -107,6 +107,33 @@ TEST(TuningCommands, FitsTwoSessionsAndPredictsAsTheCoreDoes) {
     EXPECT_TRUE(predict.Out.startsWith("Step: -4000\nRise: ")) << predict.Out.toStdString();
 }
 
+TEST(TuningCommands, OptionsOutOfPlaceAreRefusedBeforeAnythingRuns) {
+    struct TCase {
+        QStringList Arguments;
+        QString Line;
+    };
+    const TCase cases[] = {
+        {{"--motor-gain", "9000"},
+         "dorvik: --motor-gain needs --simulate and a number from 100 to 1000000.\n"},
+        {{"--simulate", "--friction", "0.6"},
+         "dorvik: --friction needs --simulate and a number from 0 to 0.5.\n"},
+        {{"--simulate", "--motor-tau", "fast"},
+         "dorvik: --motor-tau needs --simulate and a number from 0.005 to 10.\n"},
+        {{"--fit", "a.session", "--model", "m"},
+         "dorvik: --fit and --predict need --headless and --model FILE.\n"},
+        {{"--headless", "--predict", "set.txt"},
+         "dorvik: --fit and --predict need --headless and --model FILE.\n"},
+    };
+    for (const TCase& c : cases) {
+        QProcess process;
+        process.start(QStringLiteral(DORVIK_PROGRAM), c.Arguments);
+        process.waitForFinished(60000);
+        EXPECT_EQ(process.exitCode(), 1) << c.Line.toStdString();
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(c.Line)) << err.toStdString();
+    }
+}
+
 TEST(TuningCommands, EachRefusalIsOneLineAndExitOne) {
     QTemporaryDir dir;
     const QString stepless = Write(dir, "idle.session", "# dorvik session 1\n");
