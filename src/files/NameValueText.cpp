@@ -8,14 +8,15 @@
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trimmed(std::string_view text) {
+}  // namespace
+
+std::string_view TrimmedBlanks(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
-}  // namespace
 
 TNameValueRead ReadNameValueLines(std::string_view text) {
     if (text.starts_with(ByteOrderMark)) {
@@ -26,21 +27,21 @@ TNameValueRead ReadNameValueLines(std::string_view text) {
         const size_t lineEnd = text.find('\n');
         std::string_view content = text.substr(0, lineEnd);
         text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
-        content = Trimmed(content.substr(0, content.find('#')));
+        content = TrimmedBlanks(content.substr(0, content.find('#')));
         if (content.ends_with('\r')) {
-            content = Trimmed(content.substr(0, content.size() - 1));
+            content = TrimmedBlanks(content.substr(0, content.size() - 1));
         }
         if (content.empty()) {
             continue;
         }
         const size_t equals = content.find('=');
         const std::string_view name =
-            Trimmed(content.substr(0, equals == std::string_view::npos ? 0 : equals));
+            TrimmedBlanks(content.substr(0, equals == std::string_view::npos ? 0 : equals));
         if (name.empty()) {
             read.BadLine = line;
             return read;
         }
-        read.Lines.push_back({line, name, Trimmed(content.substr(equals + 1))});
+        read.Lines.push_back({line, name, TrimmedBlanks(content.substr(equals + 1))});
     }
     return read;
 }

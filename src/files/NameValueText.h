@@ -24,6 +24,9 @@ struct TNameValueRead {
     int BadLine = 0;                    // the first line that is not `name = value`; 0: none
 };
 
+// `text` without the blanks (spaces, tabs) at its ends.
+std::string_view TrimmedBlanks(std::string_view text);
+
 // The text's `name = value` lines; the views point into `text`.
 TNameValueRead ReadNameValueLines(std::string_view text);
 
