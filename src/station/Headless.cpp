@@ -259,7 +259,7 @@ int RunHeadless(const TRunOptions& options) {
         return PredictSetFigures(options.PredictFile, options.ModelFile, options.ProfileFile);
     }
     if (!options.FitFiles.isEmpty()) {
-        return FitModelFromSessions(options.FitFiles, options.ProfileFile, options.ModelFile);
+        return FitModelFromFiles(options.FitFiles, options.ProfileFile, options.ModelFile);
     }
     return options.ReplayFile.isEmpty() ? RunLive(options) : ConvertSession(options);
 }

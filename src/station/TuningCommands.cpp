@@ -9,6 +9,8 @@
 #include "rover/CoefficientSet.h"
 #include "station/SessionRuns.h"
 #include "tuning/MotorModelFile.h"
+#include "tuning/RunFit.h"
+#include "tuning/RunsFile.h"
 #include "tuning/StepPrediction.h"
 
 namespace {
@@ -48,18 +50,42 @@ std::optional<TRoverProfile> Profile(const QString& path, QString& error) {
     return read.Profile;
 }
 
+// The runs of a runs file (the Runs window's, docs/runs.md) or of a recorded session, added to
+// `runs`; false with the reason in `error`.
+bool ReadFileRuns(const QString& path, std::vector<TFitRun>& runs, QString& error) {
+    QByteArray bytes;
+    QString reason;
+    if (!ReadFileStart(path, qint64(MaxRunsFileBytes) + 1, bytes, reason)) {
+        error = QStringLiteral("cannot read %1: %2").arg(QuotedText(path), reason);
+        return false;
+    }
+    if (!bytes.startsWith(QByteArrayView(RunsFileMagic.data(), qsizetype(RunsFileMagic.size())))) {
+        return ReadSessionRuns(path, runs, error);
+    }
+    const TRunsFileRead read =
+        ReadRunsFile(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!read.Error.empty()) {
+        error = QuotedText(path) + QStringLiteral(": ") + QString::fromStdString(read.Error);
+        return false;
+    }
+    for (const TRun& run : read.Runs) {
+        runs.push_back(FitRunOf(run));
+    }
+    return true;
+}
+
 }  // namespace
 
-int FitModelFromSessions(const QStringList& sessions, const QString& profileFile,
-                         const QString& modelFile) {
+int FitModelFromFiles(const QStringList& files, const QString& profileFile,
+                      const QString& modelFile) {
     QString error;
     const std::optional<TRoverProfile> profile = Profile(profileFile, error);
     if (!profile) {
         return Refuse(error);
     }
     std::vector<TFitRun> runs;
-    for (const QString& session : sessions) {
-        if (!ReadSessionRuns(session, runs, error)) {
+    for (const QString& file : files) {
+        if (!ReadFileRuns(file, runs, error)) {
             return Refuse(error);
         }
     }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view Magic = "# dorvik runs ";
 constexpr std::string_view LineEnd = "\r\n";
 
 struct TFigureKey {
@@ -141,10 +140,10 @@ public:
             return Fault(1, "The file is empty; a runs file begins \"# dorvik runs 1\".");
         }
         const std::string_view first = Lines.Next();
-        if (!first.starts_with(Magic)) {
+        if (!first.starts_with(RunsFileMagic)) {
             return Fault(1, "This is not a runs file: it does not begin \"# dorvik runs\".");
         }
-        const std::optional<int> version = Integer(first.substr(Magic.size()));
+        const std::optional<int> version = Integer(first.substr(RunsFileMagic.size()));
         if (!version || *version < 1) {
             return Fault(1, "The format version is not a whole number above 0.");
         }
@@ -347,7 +346,7 @@ private:
 
 std::string RunsFileText(std::span<const TRun* const> runs) {
     std::string text =
-        std::string(Magic) + std::to_string(RunsFormatVersion) + std::string(LineEnd);
+        std::string(RunsFileMagic) + std::to_string(RunsFormatVersion) + std::string(LineEnd);
     for (const TRun* run : runs) {
         AppendRun(text, *run);
     }

@@ -16,6 +16,8 @@ inline constexpr int RunsFormatVersion = 1;
 // endless file (/dev/zero) is read no further than that.
 inline constexpr size_t MaxRunsLine = 4096;
 inline constexpr size_t MaxRunsFileBytes = 64 * 1024 * 1024;
+// How a runs file begins, before its format version.
+inline constexpr std::string_view RunsFileMagic = "# dorvik runs ";
 
 // The text of a runs file holding `runs`, in order (their ids and sources are not kept).
 std::string RunsFileText(std::span<const TRun* const> runs);

@@ -5,6 +5,7 @@
 
 #include "support/SimulatedRuns.h"
 #include "tuning/MotorFit.h"
+#include "tuning/RunFit.h"
 #include "tuning/StepPrediction.h"
 #include "tuning/StepPredictor.h"
 
@@ -178,6 +179,35 @@ TEST(StepPredictor, SaysWhyItPredictsNothingUntilItHasAProfileAndAModelGoodEnoug
               StepResponseText(PredictStep(SimulatedProfile(), fit.Model->Motor, SimulatedDefaults,
                                            StepReference(fit.Model->Step), fit.Model->Step.From)
                                    .Figures));
+}
+
+TEST(RunFit, ARunCountsAsReadBackOnlyWithEveryLoopCoefficientConfirmedAndAutoModeOff) {
+    const TRun confirmed = RunOf(SimulatedRuns({}, SimulatedDefaults, 1).front());
+    struct TCase {
+        const char* Name;
+        void (*Change)(TRun&);
+        bool PositionControl, ReadBack;
+    };
+    const TCase cases[] = {
+        {"as kept", [](TRun&) {}, true, true},
+        {"auto mode on", [](TRun& r) { r.AutoMode = true; }, true, false},
+        {"d1 only sent", [](TRun& r) { r.Coefficients[4].Source = TCoefficientSource::Sent; }, true,
+         false},
+        {"c1 not read", [](TRun& r) { r.Coefficients[5].Source = TCoefficientSource::NotRead; },
+         true, false},
+        {"a receiver coefficient not read",
+         [](TRun& r) { r.Coefficients[6].Source = TCoefficientSource::NotRead; }, true, true},
+        {"Velocity control", [](TRun& r) { r.ControlMode = 2; }, false, true},
+    };
+    for (const TCase& c : cases) {
+        TRun run = confirmed;
+        c.Change(run);
+        const TFitRun fit = FitRunOf(run);
+        EXPECT_EQ(fit.PositionControl, c.PositionControl) << c.Name;
+        EXPECT_EQ(fit.ReadBack, c.ReadBack) << c.Name;
+        EXPECT_EQ(fit.Position, run.Actual) << c.Name;
+        EXPECT_EQ(fit.Coefficients, SimulatedDefaults) << c.Name;
+    }
 }
 
 TEST(FitErrorRefusal, NamesTheErrorInWholePerCentAboveTheLimitOnly) {

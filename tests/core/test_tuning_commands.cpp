@@ -10,6 +10,7 @@
 #include "rover/CoefficientSet.h"
 #include "support/SimulatedRuns.h"
 #include "tuning/MotorModelFile.h"
+#include "tuning/RunsFile.h"
 #include "tuning/StepPrediction.h"
 
 namespace {
@@ -47,12 +48,12 @@ QByteArray SessionOf(const TMotorOptions& motor, const TLoopCoefficients& set, i
     return text;
 }
 
-struct TRun {
+struct TProgramRun {
     int Code;
     QString Out, Err;
 };
 
-TRun Dorvik(const QStringList& arguments) {
+TProgramRun Dorvik(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(DORVIK_PROGRAM), QStringList{"--headless"} + arguments);
     process.waitForFinished(60000);
@@ -74,7 +75,8 @@ TEST(TuningCommands, FitsTwoSessionsAndPredictsAsTheCoreDoes) {
     const QString first = Write(dir, "defaults.session", SessionOf(motor, SimulatedDefaults, 4));
     const QString second = Write(dir, "half.session", SessionOf(motor, {96, 0, 0, 256, 0, 0}, 4));
     const QString model = dir.filePath("motor.model");
-    const TRun fit = Dorvik({"--fit", first, second, "--profile", Profile, "--model", model});
+    const TProgramRun fit =
+        Dorvik({"--fit", first, second, "--profile", Profile, "--model", model});
     ASSERT_EQ(fit.Code, 0) << fit.Err.toStdString();
     EXPECT_TRUE(fit.Err.startsWith("dorvik: fitted ")) << fit.Err.toStdString();
 
@@ -91,7 +93,8 @@ TEST(TuningCommands, FitsTwoSessionsAndPredictsAsTheCoreDoes) {
     std::copy(set.begin(), set.end(), values.begin());
     const QString setFile =
         Write(dir, "double.coeffs", QByteArray::fromStdString(CoefficientSetText(values)));
-    const TRun predict = Dorvik({"--predict", setFile, "--model", model, "--profile", Profile});
+    const TProgramRun predict =
+        Dorvik({"--predict", setFile, "--model", model, "--profile", Profile});
     ASSERT_EQ(predict.Code, 0) << predict.Err.toStdString();
 
     TRoverProfile profile = *ReadRoverProfile([] {
@@ -105,6 +108,31 @@ TEST(TuningCommands, FitsTwoSessionsAndPredictsAsTheCoreDoes) {
     EXPECT_EQ(predict.Out.toStdString(), StepResponseText(expected.Figures) + "\n");
     // The first run of the first session is the first step of the wave, a falling one.
     EXPECT_TRUE(predict.Out.startsWith("Step: -4000\nRise: ")) << predict.Out.toStdString();
+}
+
+TEST(TuningCommands, FitsTheRunsFileTheRunsWindowSaves) {
+    QTemporaryDir dir;
+    const TMotorOptions motor{22000, 0.25, 0.01, 0.015};
+    std::vector<TRun> runs;
+    for (const TFitRun& fit : SimulatedRuns(motor, SimulatedDefaults, 2)) {
+        runs.push_back(RunOf(fit));
+    }
+    std::vector<const TRun*> saved;
+    for (const TRun& run : runs) {
+        saved.push_back(&run);
+    }
+    const QString runsFile =
+        Write(dir, "tries.runs", QByteArray::fromStdString(RunsFileText(saved)));
+    const QString model = dir.filePath("motor.model");
+    const TProgramRun fit = Dorvik({"--fit", runsFile, "--profile", Profile, "--model", model});
+    ASSERT_EQ(fit.Code, 0) << fit.Err.toStdString();
+    QFile modelFile(model);
+    ASSERT_TRUE(modelFile.open(QIODevice::ReadOnly));
+    const TMotorModelRead read = ReadMotorModel(modelFile.readAll().toStdString());
+    ASSERT_TRUE(read.Model) << read.Error;
+    EXPECT_NEAR(read.Model->Motor.Gain, 22000 / 512.0, 0.1 * 22000 / 512.0);
+    EXPECT_NEAR(read.Model->Motor.TimeConstant, 0.25, 0.025);
+    EXPECT_EQ(read.Model->Runs, (std::vector<std::string>{"step 1", "step 2"}));
 }
 
 TEST(TuningCommands, OptionsOutOfPlaceAreRefusedBeforeAnythingRuns) {
@@ -160,7 +188,7 @@ TEST(TuningCommands, EachRefusalIsOneLineAndExitOne) {
          "shorter.\n"},
     };
     for (const TCase& c : cases) {
-        const TRun run = Dorvik(c.Arguments);
+        const TProgramRun run = Dorvik(c.Arguments);
         EXPECT_EQ(run.Code, 1) << c.Line.toStdString();
         EXPECT_EQ(run.Err, c.Line);
         EXPECT_FALSE(QFile::exists(model));

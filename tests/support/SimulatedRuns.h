@@ -11,6 +11,7 @@
 #include "PacketBytes.h"
 #include "SimRoverTest.h"
 #include "tuning/MotorFit.h"
+#include "tuning/Run.h"
 
 inline constexpr int CaptureLength = 251;
 inline constexpr int CaptureBefore = 25;
@@ -66,4 +67,20 @@ inline std::vector<TFitRun> SimulatedRuns(const TMotorOptions& motor,
         runs.push_back(std::move(run));
     }
     return runs;
+}
+
+// A fit run as the run list keeps it: Position control, its six coefficients confirmed by
+// read-backs, auto mode off.
+inline TRun RunOf(const TFitRun& fit) {
+    TRun run;
+    run.Label = fit.Name;
+    run.ControlMode = 3;
+    run.SamplePeriod = 0.004;
+    run.Reference = fit.Reference;
+    run.Actual = fit.Position;
+    for (size_t i = 0; i < fit.Coefficients.size(); ++i) {
+        run.Coefficients[i] = {fit.Coefficients[i], TCoefficientSource::Confirmed};
+    }
+    run.Figures = MeasureStepResponse(run.Reference, run.Actual, run.SamplePeriod);
+    return run;
 }
