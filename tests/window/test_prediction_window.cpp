@@ -122,6 +122,31 @@ TEST(PredictionWindow, AModelGivenAtTheStartIsUsedOnceTheOtherDialogsValuesAreKn
     EXPECT_TRUE(w.Dialogs.Messages.empty());
 }
 
+TEST(PredictionWindow, TheModelIsFittedToTheRunsWindowsRunsAndShownInTheModelView) {
+    TFormOptions options;
+    options.ProfileFile = Profile;
+    TWindowUnderTest w(options);
+    QAction* fitRuns = w.Form->findChild<QAction*>(QStringLiteral("TuningFitRuns"));
+    ASSERT_NE(fitRuns, nullptr);
+    fitRuns->trigger();
+    EXPECT_EQ(LabelText(w, "ModelRefusalLabel"),
+              "no run in Position control with read-back coefficients");
+
+    std::vector<TRun> runs;
+    for (const TFitRun& fit : SimulatedRuns({9000, 0.08, 0.03, 0.045}, SimulatedDefaults, 2)) {
+        runs.push_back(RunOf(fit));
+    }
+    (*w).Station.Runs.AddOpened(runs, "tries.runs");
+    fitRuns->trigger();
+    auto* view = w.Form->findChild<TModelWindow*>(QStringLiteral("ModelWindow"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(LabelText(w, "ModelRefusalLabel"), "");
+    EXPECT_TRUE(LabelText(w, "ModelParametersLabel").startsWith("Gain: 17."))
+        << LabelText(w, "ModelParametersLabel").toStdString();
+    EXPECT_EQ(view->findChild<QListWidget*>(QStringLiteral("ModelRunsList"))->count(), 2);
+}
+
 TEST(PredictionWindow, WithoutAProfileTheDialogsSayWhyNothingIsPredicted) {
     TWindowUnderTest w;
     QTest::mouseClick((*w).GBtn, Qt::LeftButton);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 
 #include "app/dialogs/Dialogs.h"
 #include "app/window/CoefficientPanelWidgets.h"
@@ -19,6 +18,7 @@
 #include "station/GroundStation.h"
 #include "station/SessionRuns.h"
 #include "tuning/MotorModelFile.h"
+#include "tuning/RunFit.h"
 
 namespace {
 
@@ -86,6 +86,9 @@ TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFra
         }
     });
 
+    Frame.MenuTuning->addSeparator();
+    AddAction(QStringLiteral("&Fit Model to Runs"), QStringLiteral("TuningFitRuns"),
+              &TPredictionHandlers::TuningFitRunsClick);
     AddAction(QStringLiteral("Open &Profile..."), QStringLiteral("TuningOpenProfile"),
               &TPredictionHandlers::TuningOpenProfileClick);
     AddAction(QStringLiteral("Open Mo&del..."), QStringLiteral("TuningOpenModel"),
@@ -105,14 +108,7 @@ TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFra
 
 QAction* TPredictionHandlers::AddAction(const QString& text, const QString& name,
                                         void (TPredictionHandlers::*click)()) {
-    QMenuBar* bar = Frame.MainMenu;
-    auto* menu = bar->findChild<QMenu*>(QStringLiteral("MenuTuning"));
-    if (menu == nullptr) {
-        menu = new QMenu(QStringLiteral("&Tuning"), bar);
-        menu->setObjectName(QStringLiteral("MenuTuning"));
-        bar->insertMenu(Frame.Help->menuAction(), menu);
-    }
-    QAction* action = menu->addAction(text);
+    QAction* action = Frame.MenuTuning->addAction(text);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, click);
     return action;
@@ -172,11 +168,29 @@ void TPredictionHandlers::TuningOpenModelClick() {
     }
 }
 
-void TPredictionHandlers::TuningFitSessionClick() {
+bool TPredictionHandlers::HasProfile() {
     if (!Predictor.CurrentProfile()) {
         C.Dialogs.ShowMessage(C.Window, QStringLiteral("Error"),
                               QStringLiteral("No profile of the rover's arithmetic: open one "
                                              "first (Tuning > Open Profile...)."));
+    }
+    return Predictor.CurrentProfile().has_value();
+}
+
+void TPredictionHandlers::TuningFitRunsClick() {
+    if (!HasProfile()) {
+        return;
+    }
+    std::vector<TFitRun> runs;
+    for (const TRun& run : C.Station.Runs.Runs()) {
+        runs.push_back(FitRunOf(run));
+    }
+    UseFit(FitMotorModel(*Predictor.CurrentProfile(), runs));
+    TuningModelClick();
+}
+
+void TPredictionHandlers::TuningFitSessionClick() {
+    if (!HasProfile()) {
         return;
     }
     FileDialog = {QStringLiteral("Fit Model to Session"),

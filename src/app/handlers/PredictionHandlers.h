@@ -29,6 +29,8 @@ public:
                         const TCoefficientPanelWidgets& panels, const QString& profileFile,
                         const QString& modelFile);
 
+    // Fits the model to the runs of the Runs window, those of this session and those opened.
+    void TuningFitRunsClick();
     void TuningOpenProfileClick();
     void TuningOpenModelClick();
     void TuningFitSessionClick();
@@ -43,6 +45,8 @@ private:
     void ShowPrediction(TCoefficientDialog dialog);
     void ShowPredictions();
     void UseFit(const TMotorFit& fit);
+    // Whether a profile is open; says so when not.
+    bool HasProfile();
     bool LoadProfile(const QString& path, QString& error);
     bool LoadModel(const QString& path, QString& error);
     QAction* AddAction(const QString& text, const QString& name,
