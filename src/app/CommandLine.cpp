@@ -139,9 +139,9 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("file"));
     const QCommandLineOption fitOption(
         QStringLiteral("fit"),
-        QStringLiteral("Without a window, fit a motor model to the runs of this recorded session "
-                       "and of the sessions named after the options; needs --profile and "
-                       "--model."),
+        QStringLiteral("Without a window, fit a motor model to the runs of this runs file or "
+                       "recorded session and of the files named after the options; needs "
+                       "--profile and --model."),
         QStringLiteral("file"));
     const QCommandLineOption predictOption(
         QStringLiteral("predict"),

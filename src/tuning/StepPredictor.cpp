@@ -2,8 +2,26 @@
 
 #include "tuning/StepPrediction.h"
 
+void TStepPredictor::SetProfile(const TRoverProfile& profile) {
+    Profile = profile;
+    emit Changed();
+}
+
 void TStepPredictor::SetFit(const TMotorFit& fit) {
     Fit = fit;
+    emit Changed();
+}
+
+std::vector<double> TStepPredictor::PredictedRun(const TRun& run) const {
+    if (!Problem().empty() || run.ControlMode != 3 || run.Actual.empty()) {
+        return {};
+    }
+    TLoopCoefficients coefficients{};
+    for (size_t i = 0; i < coefficients.size(); ++i) {
+        coefficients[i] = run.Coefficients[i].Value;
+    }
+    return PredictStep(*Profile, Fit.Model->Motor, coefficients, run.Reference, run.Actual[0])
+        .Position;
 }
 
 std::string TStepPredictor::Problem() const {

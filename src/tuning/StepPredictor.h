@@ -3,15 +3,19 @@
 // What the coefficient dialogs show as the operator types: the predicted step figures of a
 // G/H set from the profile and the fitted model the window holds, or why there are none.
 
+#include <QObject>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tuning/MotorFit.h"
 #include "tuning/RoverProfile.h"
+#include "tuning/Run.h"
 
-class TStepPredictor {
+class TStepPredictor : public QObject {
+    Q_OBJECT
 public:
-    void SetProfile(const TRoverProfile& profile) { Profile = profile; }
+    void SetProfile(const TRoverProfile& profile);
     // A fit's outcome: its model when it can predict, else its refusal ("no model yet" while
     // there has been none).
     void SetFit(const TMotorFit& fit);
@@ -24,6 +28,13 @@ public:
     // The figures of `coefficients` in the window's text form ("Step: 4000" ... "Error: 4"),
     // or the problem.
     std::string Text(const TLoopCoefficients& coefficients) const;
+    // The positions predicted for a Position-control run with its coefficients and reference,
+    // from its first measured position; empty when nothing can be predicted.
+    std::vector<double> PredictedRun(const TRun& run) const;
+
+signals:
+    // The profile or the model changed: every prediction may have.
+    void Changed();
 
 private:
     std::optional<TRoverProfile> Profile;

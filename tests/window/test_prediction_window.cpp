@@ -9,15 +9,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/widgets/RunsChart.h"
 #include "app/window/ModelWindow.h"
+#include "app/window/RunsWindow.h"
 #include "sim/RoverHost.h"
 #include "support/Pty.h"
 #include "support/SimulatedRuns.h"
 #include "support/WindowFixture.h"
 #include "tuning/MotorModelFile.h"
+#include "tuning/RunFit.h"
 #include "tuning/StepPredictor.h"
 
 namespace {
@@ -145,6 +149,22 @@ TEST(PredictionWindow, TheModelIsFittedToTheRunsWindowsRunsAndShownInTheModelVie
     EXPECT_TRUE(LabelText(w, "ModelParametersLabel").startsWith("Gain: 17."))
         << LabelText(w, "ModelParametersLabel").toStdString();
     EXPECT_EQ(view->findChild<QListWidget*>(QStringLiteral("ModelRunsList"))->count(), 2);
+
+    // The Runs window draws each selected run's predicted trace beside the measured one.
+    (*w).TuningRuns->trigger();
+    auto* runsWindow = w.Form->findChild<TRunsWindow*>(QStringLiteral("RunsWindow"));
+    ASSERT_NE(runsWindow, nullptr);
+    runsWindow->findChild<QTableView*>(QStringLiteral("RunsTable"))->selectAll();
+    auto* chart = runsWindow->findChild<TRunsChart*>(QStringLiteral("RunsChart"));
+    ASSERT_EQ(chart->Predictions().size(), 2u);
+    TStepPredictor predictor;
+    predictor.SetProfile(ShippedProfile());
+    predictor.SetFit(FitMotorModel(ShippedProfile(),
+                                   std::vector<TFitRun>{FitRunOf(runs[0]), FitRunOf(runs[1])}));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(chart->Predictions()[i], predictor.PredictedRun(chart->Runs()[i])) << i;
+        EXPECT_EQ(chart->Predictions()[i].size(), size_t(CaptureLength)) << i;
+    }
 }
 
 TEST(PredictionWindow, WithoutAProfileTheDialogsSayWhyNothingIsPredicted) {

@@ -61,10 +61,12 @@ std::optional<std::string> ReadText(const QString& path, QString& error) {
 
 TPredictionHandlers::TPredictionHandlers(const TFormContext& context, const TFrameWidgets& frame,
                                          const TCoefficientPanelWidgets& panels,
-                                         const QString& profileFile, const QString& modelFile)
+                                         TStepPredictor& predictor, const QString& profileFile,
+                                         const QString& modelFile)
     : C(context),
       Frame(frame),
       Panels(panels),
+      Predictor(predictor),
       GPredictionLabel(NewPredictionLabel(panels.GPanel, QStringLiteral("GPredictionLabel"), true)),
       HPredictionLabel(
           NewPredictionLabel(panels.HPanel, QStringLiteral("HPredictionLabel"), false)) {

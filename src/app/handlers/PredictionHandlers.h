@@ -26,8 +26,8 @@ public:
     // `profileFile`, `modelFile`: the profile and model to start with (--profile, --model);
     // empty: none until one is opened.
     TPredictionHandlers(const TFormContext& context, const TFrameWidgets& frame,
-                        const TCoefficientPanelWidgets& panels, const QString& profileFile,
-                        const QString& modelFile);
+                        const TCoefficientPanelWidgets& panels, TStepPredictor& predictor,
+                        const QString& profileFile, const QString& modelFile);
 
     // Fits the model to the runs of the Runs window, those of this session and those opened.
     void TuningFitRunsClick();
@@ -55,7 +55,7 @@ private:
     TFormContext C;
     const TFrameWidgets& Frame;
     const TCoefficientPanelWidgets& Panels;
-    TStepPredictor Predictor;
+    TStepPredictor& Predictor;  // the window's, shared with the Runs window
     QString ProfileName;
     QLabel* GPredictionLabel;
     QLabel* HPredictionLabel;

@@ -4,9 +4,9 @@
 
 #include "app/window/RunsWindow.h"
 
-TRunsHandlers::TRunsHandlers(QAction* runsAction, TRunList& runs, TDialogs& dialogs,
-                             QWidget* window)
-    : Runs(runs), Dialogs(dialogs), Window(window) {
+TRunsHandlers::TRunsHandlers(QAction* runsAction, TRunList& runs, const TStepPredictor& predictor,
+                             TDialogs& dialogs, QWidget* window)
+    : Runs(runs), Predictor(predictor), Dialogs(dialogs), Window(window) {
     connect(runsAction, &QAction::triggered, this, &TRunsHandlers::TuningRunsClick);
 }
 
@@ -16,7 +16,7 @@ TRunsHandlers::~TRunsHandlers() {
 
 void TRunsHandlers::TuningRunsClick() {
     if (RunsWindow == nullptr) {
-        RunsWindow = new TRunsWindow(Runs, Dialogs, Window);
+        RunsWindow = new TRunsWindow(Runs, Predictor, Dialogs, Window);
     }
     RunsWindow->show();
     RunsWindow->raise();

@@ -9,11 +9,13 @@ class QWidget;
 class TDialogs;
 class TRunList;
 class TRunsWindow;
+class TStepPredictor;
 
 class TRunsHandlers : public QObject {
     Q_OBJECT
 public:
-    TRunsHandlers(QAction* runsAction, TRunList& runs, TDialogs& dialogs, QWidget* window);
+    TRunsHandlers(QAction* runsAction, TRunList& runs, const TStepPredictor& predictor,
+                  TDialogs& dialogs, QWidget* window);
     // The Runs window goes first: it shows the station's runs.
     ~TRunsHandlers() override;
 
@@ -21,6 +23,7 @@ public:
 
 private:
     TRunList& Runs;
+    const TStepPredictor& Predictor;
     TDialogs& Dialogs;
     QWidget* Window;
     TRunsWindow* RunsWindow = nullptr;  // a child of the main window

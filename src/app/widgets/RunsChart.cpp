@@ -42,6 +42,11 @@ QColor TRunsChart::RunColor(size_t index) {
     return colors[index % std::size(colors)];
 }
 
+void TRunsChart::SetPredictions(std::vector<std::vector<double>> predicted) {
+    Predicted = std::move(predicted);
+    Redraw();
+}
+
 void TRunsChart::SetRuns(std::vector<TRun> runs) {
     const bool wasEmpty = Shown.empty();
     Shown = std::move(runs);
@@ -203,6 +208,14 @@ void TRunsChart::RenderTraces() {
                 line << ToPixel(times[k], trace[k]);
             }
             painter.setPen(QPen(RunColor(i), 2, actual ? Qt::SolidLine : Qt::DashLine));
+            painter.drawPolyline(line);
+        }
+        if (i < Predicted.size() && !Predicted[i].empty()) {
+            QPolygonF line;
+            for (size_t k = 0; k < Predicted[i].size() && k < times.size(); ++k) {
+                line << ToPixel(times[k], Predicted[i][k]);
+            }
+            painter.setPen(QPen(RunColor(i), 2, Qt::DotLine));
             painter.drawPolyline(line);
         }
     }

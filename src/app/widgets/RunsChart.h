@@ -28,6 +28,10 @@ public:
     // The runs shown, in legend order; the view is reset when none was shown before.
     void SetRuns(std::vector<TRun> runs);
     const std::vector<TRun>& Runs() const { return Shown; }
+    // The predicted positions of the runs shown, in the same order, drawn dotted in each
+    // run's colour; an empty trace draws nothing.
+    void SetPredictions(std::vector<std::vector<double>> predicted);
+    const std::vector<std::vector<double>>& Predictions() const { return Predicted; }
     // The colour of the run at `index` of the legend.
     static QColor RunColor(size_t index);
 
@@ -77,6 +81,7 @@ private:
     std::vector<const TRun*> RunPointers() const;
 
     std::vector<TRun> Shown;
+    std::vector<std::vector<double>> Predicted;
     QImage Traces;  // the grid and the traces as last rendered
     bool TracesStale = true;
     TView Window{-100, 900, -1, 1};

@@ -31,6 +31,7 @@
 #include "app/window/DialogKeys.h"
 #include "recording/ReplayPort.h"
 #include "station/GroundStation.h"
+#include "tuning/StepPredictor.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     stationOptions.Surfaces = {Widgets.Control.VelocityImage, Widgets.Control.PositionImage,
                                Widgets.Comms.CommsImage};
     Station = std::make_unique<TGroundStation>(std::move(stationOptions));
+    Predictor = std::make_unique<TStepPredictor>();
 
     const TFormContext context{*Station, *DialogSeam, this};
     PacketBoxes = std::make_unique<TPacketBoxes>(context, Widgets.Packets);
@@ -107,12 +109,12 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     CoefficientSets =
         std::make_unique<TCoefficientSetHandlers>(context, Widgets.Frame, Widgets.Panels);
     StepFigures = std::make_unique<TStepFiguresView>(context, Widgets.Control);
-    Runs =
-        std::make_unique<TRunsHandlers>(Widgets.Frame.TuningRuns, Station->Runs, *DialogSeam, this);
+    Runs = std::make_unique<TRunsHandlers>(Widgets.Frame.TuningRuns, Station->Runs, *Predictor,
+                                           *DialogSeam, this);
     PortMenu = std::make_unique<TPortMenu>(context, Widgets.Frame);
     Experiments = std::make_unique<TExperimentHandlers>(context, Widgets.Frame);
-    Predictions = std::make_unique<TPredictionHandlers>(context, Widgets.Frame, Widgets.Panels,
-                                                        Options.ProfileFile, Options.ModelFile);
+    Predictions = std::make_unique<TPredictionHandlers>(
+        context, Widgets.Frame, Widgets.Panels, *Predictor, Options.ProfileFile, Options.ModelFile);
     if (ReplayDevice != nullptr && ReplayLoadError.isEmpty()) {
         ReplayBar = std::make_unique<TReplayBar>(context, Widgets.Frame, *this, *ReplayDevice);
     }

@@ -34,6 +34,7 @@ class TReplayPort;
 class TRoverSetupHandlers;
 class TStepFiguresView;
 class TRunsHandlers;
+class TStepPredictor;
 struct TFormProbe;
 
 // Start-up choices from the command line (none of them is persisted): the run's, recorded
@@ -72,6 +73,8 @@ private:
     QDialog* AboutBox = nullptr;
     // Declared before the handlers, so that they go first and the station outlives them.
     std::unique_ptr<TGroundStation> Station;
+    // What the coefficient dialogs and the Runs window predict with.
+    std::unique_ptr<TStepPredictor> Predictor;
     std::unique_ptr<TPacketBoxes> PacketBoxes;
     std::unique_ptr<TLinkLook> LinkLook;
     std::unique_ptr<TRoverSetupHandlers> RoverSetup;

@@ -23,10 +23,13 @@
 #include "tuning/RunList.h"
 #include "tuning/RunsCsv.h"
 #include "tuning/RunsFile.h"
+#include "tuning/StepPredictor.h"
 
-TRunsWindow::TRunsWindow(TRunList& runs, TDialogs& dialogs, QWidget* parent)
+TRunsWindow::TRunsWindow(TRunList& runs, const TStepPredictor& predictor, TDialogs& dialogs,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window),
       Runs(runs),
+      Predictor(predictor),
       Dialogs(dialogs),
       Model(new TRunsTableModel(runs, this)),
       Sorted(new QSortFilterProxyModel(this)),
@@ -34,6 +37,7 @@ TRunsWindow::TRunsWindow(TRunList& runs, TDialogs& dialogs, QWidget* parent)
       Chart(new TRunsChart(this)),
       Readout(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("RunsWindow"));
+    connect(&Predictor, &TStepPredictor::Changed, this, &TRunsWindow::ShowSelection);
     setWindowTitle(QStringLiteral("Runs"));
     resize(980, 680);
 
@@ -152,12 +156,15 @@ void TRunsWindow::ShowSelection() {
         return;
     }
     std::vector<TRun> shown;
+    std::vector<std::vector<double>> predicted;
     SelectedIds.clear();
     for (const TRun* run : SelectedRuns()) {
         shown.push_back(*run);
+        predicted.push_back(Predictor.PredictedRun(*run));
         SelectedIds.push_back(run->Id);
     }
     Chart->SetRuns(std::move(shown));
+    Chart->SetPredictions(std::move(predicted));
 }
 
 bool TRunsWindow::SaveBytes(const QString& title, const QString& ext, const QString& filter,

@@ -15,12 +15,15 @@ class TDialogs;
 class TRunList;
 class TRunsChart;
 class TRunsTableModel;
+class TStepPredictor;
 struct TRun;
 
 class TRunsWindow : public QWidget {
     Q_OBJECT
 public:
-    TRunsWindow(TRunList& runs, TDialogs& dialogs, QWidget* parent);
+    // Beside each selected Position-control run, what `predictor` predicts for it.
+    TRunsWindow(TRunList& runs, const TStepPredictor& predictor, TDialogs& dialogs,
+                QWidget* parent);
 
     void OpenRunsBtnClick();
     void SaveRunsBtnClick();
@@ -40,6 +43,7 @@ private:
                            void (TRunsWindow::*handler)());
 
     TRunList& Runs;
+    const TStepPredictor& Predictor;
     TDialogs& Dialogs;
     TRunsTableModel* Model;
     QSortFilterProxyModel* Sorted;
