@@ -1,5 +1,7 @@
 #include "app/widgets/RunsChart.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,7 +152,12 @@ void TRunsChart::DrawGrid(QPainter& painter, const QRectF& area) const {
 void TRunsChart::DrawLegend(QPainter& painter, const QRectF& area) const {
     const QFontMetrics metrics(font());
     const int line = metrics.height();
-    int width = metrics.horizontalAdvance(QStringLiteral("- - reference, --- actual"));
+    const bool predicted = std::any_of(Predicted.begin(), Predicted.end(),
+                                       [](const std::vector<double>& p) { return !p.empty(); });
+    const QString key =
+        predicted ? QStringLiteral("- - reference, --- actual, \u00B7\u00B7\u00B7 predicted")
+                  : QStringLiteral("- - reference, --- actual");
+    int width = metrics.horizontalAdvance(key);
     for (const TRun& run : Shown) {
         width =
             std::max(width, metrics.horizontalAdvance(QString::fromStdString(RunName(run))) + 28);
@@ -174,7 +181,7 @@ void TRunsChart::DrawLegend(QPainter& painter, const QRectF& area) const {
         y += line;
     }
     painter.drawText(QRectF(box.left() + 6, y, box.width() - 8, line),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("- - reference, --- actual"));
+                     Qt::AlignLeft | Qt::AlignVCenter, key);
 }
 
 void TRunsChart::Redraw() {
