@@ -53,12 +53,27 @@ struct TProgramRun {
     QString Out, Err;
 };
 
-TProgramRun Dorvik(const QStringList& arguments) {
+// The program run with `arguments` as given.
+TProgramRun Program(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral(DORVIK_PROGRAM), QStringList{"--headless"} + arguments);
+    process.start(QStringLiteral(DORVIK_PROGRAM), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// The program run without a window.
+TProgramRun Dorvik(const QStringList& arguments) {
+    return Program(QStringList{"--headless"} + arguments);
+}
+
+// The model file `path` as read back.
+TMotorModelRead ModelIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {std::nullopt, "cannot open " + path.toStdString()};
+    }
+    return ReadMotorModel(file.readAll().toStdString());
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
@@ -80,9 +95,7 @@ TEST(TuningCommands, FitsTwoSessionsAndPredictsAsTheCoreDoes) {
     ASSERT_EQ(fit.Code, 0) << fit.Err.toStdString();
     EXPECT_TRUE(fit.Err.startsWith("dorvik: fitted ")) << fit.Err.toStdString();
 
-    QFile modelFile(model);
-    ASSERT_TRUE(modelFile.open(QIODevice::ReadOnly));
-    const TMotorModelRead read = ReadMotorModel(modelFile.readAll().toStdString());
+    const TMotorModelRead read = ModelIn(model);
     ASSERT_TRUE(read.Model) << read.Error;
     EXPECT_NEAR(read.Model->Motor.Gain, 9000 / 512.0, 0.1 * 9000 / 512.0);
     EXPECT_NEAR(read.Model->Motor.TimeConstant, 0.08, 0.008);
@@ -126,9 +139,7 @@ TEST(TuningCommands, FitsTheRunsFileTheRunsWindowSaves) {
     const QString model = dir.filePath("motor.model");
     const TProgramRun fit = Dorvik({"--fit", runsFile, "--profile", Profile, "--model", model});
     ASSERT_EQ(fit.Code, 0) << fit.Err.toStdString();
-    QFile modelFile(model);
-    ASSERT_TRUE(modelFile.open(QIODevice::ReadOnly));
-    const TMotorModelRead read = ReadMotorModel(modelFile.readAll().toStdString());
+    const TMotorModelRead read = ModelIn(model);
     ASSERT_TRUE(read.Model) << read.Error;
     EXPECT_NEAR(read.Model->Motor.Gain, 22000 / 512.0, 0.1 * 22000 / 512.0);
     EXPECT_NEAR(read.Model->Motor.TimeConstant, 0.25, 0.025);
@@ -153,12 +164,9 @@ TEST(TuningCommands, OptionsOutOfPlaceAreRefusedBeforeAnythingRuns) {
          "dorvik: --fit and --predict need --headless and --model FILE.\n"},
     };
     for (const TCase& c : cases) {
-        QProcess process;
-        process.start(QStringLiteral(DORVIK_PROGRAM), c.Arguments);
-        process.waitForFinished(60000);
-        EXPECT_EQ(process.exitCode(), 1) << c.Line.toStdString();
-        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-        EXPECT_TRUE(err.startsWith(c.Line)) << err.toStdString();
+        const TProgramRun run = Program(c.Arguments);
+        EXPECT_EQ(run.Code, 1) << c.Line.toStdString();
+        EXPECT_TRUE(run.Err.startsWith(c.Line)) << run.Err.toStdString();
     }
 }
 
