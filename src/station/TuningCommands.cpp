@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "files/NameValueText.h"
+#include "files/NameValueNumbers.h"
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "rover/CoefficientSet.h"

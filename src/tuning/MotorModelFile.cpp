@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/NameValueText.h"
+#include "files/NameValueNumbers.h"
 #include "files/QuotedText.h"
 
 namespace {
@@ -67,46 +67,41 @@ std::string FittedModelSummary(const TFittedModel& model) {
 }
 
 TMotorModelRead ReadMotorModel(std::string_view text) {
-    if (text.size() > MaxNameValueFileBytes) {
-        return {std::nullopt, "The file goes on beyond " + std::to_string(MaxNameValueFileBytes) +
-                                  " bytes; a model is far shorter."};
-    }
-    const TNameValueRead read = ReadNameValueLines(text);
-    const auto fault = [](int line, const std::string& what) {
-        return TMotorModelRead{std::nullopt, "Line " + std::to_string(line) + ": " + what};
-    };
-    if (read.BadLine != 0) {
-        return fault(read.BadLine, "The line is not of the form name = value.");
-    }
     TFittedModel model;
     bool given[std::size(Fields)] = {};
-    for (const TNameValueLine& line : read.Lines) {
+    const auto take = [&](const TNameValueLine& line) -> std::string {
         if (line.Name == "run") {
             model.Runs.emplace_back(line.Value);
-            continue;
+            return {};
         }
         size_t k = 0;
         while (k < std::size(Fields) && line.Name != Fields[k].Name) {
             ++k;
         }
         if (k == std::size(Fields)) {
-            return fault(line.Line, "A model has no " + QuotedBytes(line.Name).toStdString() + ".");
+            return "A model has no " + QuotedBytes(line.Name).toStdString() + ".";
         }
         const TField& field = Fields[k];
         const std::optional<double> v = NumberValue(line.Value);
         if (!v || (field.Positive ? !(*v > 0) : (!field.Whole && *v < 0)) ||
             (field.Whole && (*v != std::round(*v) || std::abs(*v) > 1e6))) {
-            return fault(line.Line, "The " + std::string(field.Name) + " is not a " +
-                                        (field.Whole ? "whole " : "") + "number" +
-                                        (field.Positive ? " above 0."
-                                         : field.Whole  ? "."
-                                                        : " of 0 or more."));
+            return "The " + std::string(field.Name) + " is not a " + (field.Whole ? "whole " : "") +
+                   "number" +
+                   (field.Positive ? " above 0."
+                    : field.Whole  ? "."
+                                   : " of 0 or more.");
         }
         if (given[k]) {
-            return fault(line.Line, "The " + std::string(field.Name) + " was already given.");
+            return "The " + std::string(field.Name) + " was already given.";
         }
         given[k] = true;
         field.Set(model, *v);
+        return {};
+    };
+    const std::string fault =
+        ReadNameValueLines(text, {MaxNameValueLineBytes, MaxNameValueFileBytes, "a model"}, take);
+    if (!fault.empty()) {
+        return {std::nullopt, fault};
     }
     for (size_t k = 0; k < std::size(Fields); ++k) {
         if (!given[k]) {

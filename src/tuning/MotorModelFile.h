@@ -1,6 +1,6 @@
 #pragma once
 
-// The model file: a fitted motor model as `name = value` lines (files/NameValueText.h), written
+// The model file: a fitted motor model as `name = value` lines (files/NameValueLines.h), written
 // by `dorvik --headless --fit` and read by `--predict` (docs/tuning-model.md):
 //   # Dorvik motor model
 //   gain = 29.2955              counts per second per drive step
@@ -33,5 +33,5 @@ struct TMotorModelRead {
     std::optional<TFittedModel> Model;
     std::string Error;  // "Line 3: ..." or "The model gives no gain."
 };
-// Reads a model file's text: at most MaxNameValueFileBytes (files/NameValueText.h).
+// Reads a model file's text: at most MaxNameValueFileBytes (files/NameValueNumbers.h).
 TMotorModelRead ReadMotorModel(std::string_view text);

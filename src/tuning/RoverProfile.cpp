@@ -1,13 +1,9 @@
 #include "tuning/RoverProfile.h"
 
-#include "files/NameValueText.h"
+#include "files/NameValueNumbers.h"
 #include "files/QuotedText.h"
 
 namespace {
-
-std::string LinePrefix(int line) {
-    return "Line " + std::to_string(line) + ": ";
-}
 
 std::optional<TProfileRounding> Rounding(std::string_view text) {
     if (text == "floor") {
@@ -25,76 +21,70 @@ std::optional<TProfileRounding> Rounding(std::string_view text) {
 }  // namespace
 
 TRoverProfileRead ReadRoverProfile(std::string_view text) {
-    if (text.size() > MaxNameValueFileBytes) {
-        return {std::nullopt, "The file goes on beyond " + std::to_string(MaxNameValueFileBytes) +
-                                  " bytes; a profile is far shorter."};
-    }
-    const TNameValueRead read = ReadNameValueLines(text);
-    if (read.BadLine != 0) {
-        return {std::nullopt,
-                LinePrefix(read.BadLine) + "The line is not of the form name = value."};
-    }
     TRoverProfile profile;
     // The names every profile gives, each once.
     const char* const names[] = {"fraction-bits", "sample-period",  "drive-centre",
                                  "drive-low",     "drive-high",     "rounding",
                                  "loop",          "reference-level"};
     int given[std::size(names)] = {};
-    for (const TNameValueLine& line : read.Lines) {
+    const auto take = [&](const TNameValueLine& line) -> std::string {
         size_t k = 0;
         while (k < std::size(names) && line.Name != names[k]) {
             ++k;
         }
-        const std::string where = LinePrefix(line.Line);
         if (k == std::size(names)) {
-            return {std::nullopt,
-                    where + "A profile has no " + QuotedBytes(line.Name).toStdString() + "."};
+            return "A profile has no " + QuotedBytes(line.Name).toStdString() + ".";
         }
         if (given[k] != 0) {
-            return {std::nullopt, where + names[k] + " was already given on line " +
-                                      std::to_string(given[k]) + "."};
+            return std::string(names[k]) + " was already given on line " +
+                   std::to_string(given[k]) + ".";
         }
-        given[k] = line.Line;
+        given[k] = line.Number;
         const std::string name = names[k];
-        const std::string bad = where + "The " + name + " ";
+        const std::string bad = "The " + name + " ";
         if (name == "fraction-bits") {
             const std::optional<int> bits = WholeNumberValue(line.Value);
             if (!bits || *bits < 0 || *bits > 15) {
-                return {std::nullopt, bad + "must be a whole number from 0 to 15."};
+                return bad + "must be a whole number from 0 to 15.";
             }
             profile.FractionBits = *bits;
         } else if (name == "sample-period") {
             const std::optional<double> period = NumberValue(line.Value);
             if (!period || !(*period > 0 && *period <= 1)) {
-                return {std::nullopt, bad + "must be a number of seconds above 0, at most 1."};
+                return bad + "must be a number of seconds above 0, at most 1.";
             }
             profile.SamplePeriod = *period;
         } else if (name == "rounding") {
             const std::optional<TProfileRounding> rounding = Rounding(line.Value);
             if (!rounding) {
-                return {std::nullopt, bad + "must be floor, nearest or toward-zero."};
+                return bad + "must be floor, nearest or toward-zero.";
             }
             profile.Rounding = *rounding;
         } else if (name == "reference-level") {
             const std::optional<int> samples = WholeNumberValue(line.Value);
             if (!samples || *samples < 0 || *samples > 100000) {
-                return {std::nullopt, bad + "must be a whole number of samples from 0 to 100000."};
+                return bad + "must be a whole number of samples from 0 to 100000.";
             }
             profile.ReferenceLevel = *samples;
         } else if (name == "loop") {
             if (line.Value != "error-through-g") {
-                return {std::nullopt,
-                        bad + "must be error-through-g (E = R - Hd C, drive = Gd E)."};
+                return bad + "must be error-through-g (E = R - Hd C, drive = Gd E).";
             }
         } else {
             const std::optional<int> width = WholeNumberValue(line.Value);
             if (!width || *width < -32768 || *width > 32767) {
-                return {std::nullopt, bad + "must be a whole number from -32768 to 32767."};
+                return bad + "must be a whole number from -32768 to 32767.";
             }
             (name == "drive-centre" ? profile.DriveCentre
              : name == "drive-low"  ? profile.DriveLow
                                     : profile.DriveHigh) = *width;
         }
+        return {};
+    };
+    const std::string fault =
+        ReadNameValueLines(text, {MaxNameValueLineBytes, MaxNameValueFileBytes, "a profile"}, take);
+    if (!fault.empty()) {
+        return {std::nullopt, fault};
     }
     for (size_t k = 0; k < std::size(names); ++k) {
         if (given[k] == 0 && names[k] != std::string_view("reference-level")) {
@@ -102,8 +92,8 @@ TRoverProfileRead ReadRoverProfile(std::string_view text) {
         }
     }
     if (!(profile.DriveLow < profile.DriveCentre && profile.DriveCentre < profile.DriveHigh)) {
-        return {std::nullopt, "Line " + std::to_string(given[2]) +
-                                  ": The drive-centre must lie between drive-low and drive-high."};
+        return {std::nullopt, LinePrefix(given[2]) +
+                                  "The drive-centre must lie between drive-low and drive-high."};
     }
     return {profile, {}};
 }

@@ -43,5 +43,5 @@ struct TRoverProfileRead {
     std::string Error;  // "Line 3: ..." or "The profile gives no sample-period."
 };
 
-// Reads a profile file's text: at most MaxNameValueFileBytes (files/NameValueText.h).
+// Reads a profile file's text: at most MaxNameValueFileBytes (files/NameValueNumbers.h).
 TRoverProfileRead ReadRoverProfile(std::string_view text);

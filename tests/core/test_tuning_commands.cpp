@@ -192,8 +192,7 @@ TEST(TuningCommands, EachRefusalIsOneLineAndExitOne) {
          "dorvik: cannot read \"" + dir.filePath("none") + "\": No such file or directory\n"},
         // An endless profile costs no more than its bound.
         {{"--predict", stepless, "--profile", "/dev/zero", "--model", model},
-         "dorvik: \"/dev/zero\": The file goes on beyond 65536 bytes; a profile is far "
-         "shorter.\n"},
+         "dorvik: \"/dev/zero\": Line 1: The line is longer than 1024 bytes.\n"},
     };
     for (const TCase& c : cases) {
         const TProgramRun run = Dorvik(c.Arguments);

@@ -5,12 +5,20 @@
 
 #include <QFile>
 
-#include "files/NameValueText.h"
+#include "files/NameValueNumbers.h"
 #include "support/SimulatedRuns.h"
 #include "tuning/MotorModelFile.h"
 #include "tuning/RoverProfile.h"
 
 namespace {
+
+std::string Repeated(const std::string& piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
 
 TEST(RoverProfile, TheShippedProfileOfTheSimulatedRoverReadsAsItsArithmetic) {
     QFile file(DORVIK_PROFILES_DIR "/simulated-rover.profile");
@@ -37,10 +45,12 @@ TEST(RoverProfile, NamesTheLineOfEachFault) {
         const char* Error;
     };
     const TCase cases[] = {
-        {GoodProfile + "speed\n", "Line 8: The line is not of the form name = value."},
+        {GoodProfile + "speed\n", "Line 8: The line \"speed\" is not of the form name = value."},
         {GoodProfile + "speed = 3\n", "Line 8: A profile has no \"speed\"."},
-        {std::string(MaxNameValueFileBytes + 1, '#'),
-         "The file goes on beyond 65536 bytes; a profile is far shorter."},
+        {Repeated("#\n", MaxNameValueFileBytes / 2 + 1),
+         "Line 32769: The file goes on beyond 65536 bytes; a profile is far shorter."},
+        {std::string(MaxNameValueLineBytes + 1, '#'),
+         "Line 1: The line is longer than 1024 bytes."},
         {GoodProfile + "drive-low = 1\n", "Line 8: drive-low was already given on line 4."},
         {"fraction-bits = 16\n" + GoodProfile,
          "Line 1: The fraction-bits must be a whole number from 0 to 15."},
@@ -96,8 +106,8 @@ TEST(MotorModelFile, RefusesAModelThatIsIncompleteOrOutOfRange) {
         {"dead-time = -1\n", "Line 1: The dead-time is not a number of 0 or more."},
         {"samples-after = 2.5\n", "Line 1: The samples-after is not a whole number above 0."},
         {"mass = 3\n", "Line 1: A model has no \"mass\"."},
-        {std::string(MaxNameValueFileBytes + 1, '#'),
-         "The file goes on beyond 65536 bytes; a model is far shorter."},
+        {Repeated("#\n", MaxNameValueFileBytes / 2 + 1),
+         "Line 32769: The file goes on beyond 65536 bytes; a model is far shorter."},
     };
     for (const TCase& c : cases) {
         const TMotorModelRead read = ReadMotorModel(c.Text);

@@ -12,7 +12,7 @@
 #include "app/window/CoefficientPanelWidgets.h"
 #include "app/window/FrameWidgets.h"
 #include "app/window/ModelWindow.h"
-#include "files/NameValueText.h"
+#include "files/NameValueNumbers.h"
 #include "files/QuotedText.h"
 #include "files/WholeFile.h"
 #include "station/GroundStation.h"
