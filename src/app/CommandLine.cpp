@@ -171,11 +171,12 @@ TCommandLine ReadCommandLine(int argc, char* argv[]) {
         QStringLiteral("With --simulate, the simulated motor's sliding friction, a share of full "
                        "drive."),
         QStringLiteral("share"));
-    parser.addOptions({packetsOption, portOption, simulateOption, recordOption, recordCsvOption,
-                       replayOption, speedOption, fromOption, toOption, headlessOption,
-                       secondsOption, uploadOption, runsOption, publishOption, experimentOption,
-                       resultsOption, saveRunsOption, fitOption, predictOption, profileOption,
-                       modelOption, motorGainOption, motorTauOption, frictionOption});
+    parser.addOptions({packetsOption,   portOption,      simulateOption,   recordOption,
+                       recordCsvOption, replayOption,    speedOption,      fromOption,
+                       toOption,        headlessOption,  secondsOption,    uploadOption,
+                       runsOption,      publishOption,   experimentOption, resultsOption,
+                       saveRunsOption,  fitOption,       predictOption,    profileOption,
+                       modelOption,     motorGainOption, motorTauOption,   frictionOption});
     // What the operator typed is quoted (QuotedText): a control character in an argument does
     // not reach the terminal raw, and a huge argument is cut.
     if (!parser.parse(QCoreApplication::arguments())) {
