@@ -43,15 +43,21 @@ QByteArray Request(uint8_t code, QByteArrayView value) {
 }
 }  // namespace
 
+// Asks only for what is still off: ser2net opens with its own offers, which may arrive (and
+// be agreed) before this goes out, and an option already on is never answered again.
 QByteArray TTelnetCodec::Greeting() {
     QByteArray hello;
     for (const uint8_t option : {ComPort, Binary, SuppressGoAhead}) {
-        Ours[option] = TState::Asked;
-        Say(hello, Will, option);
+        if (Ours[option] == TState::Off) {
+            Ours[option] = TState::Asked;
+            Say(hello, Will, option);
+        }
     }
     for (const uint8_t option : {Binary, SuppressGoAhead}) {
-        Theirs[option] = TState::Asked;
-        Say(hello, Do, option);
+        if (Theirs[option] == TState::Off) {
+            Theirs[option] = TState::Asked;
+            Say(hello, Do, option);
+        }
     }
     return hello;
 }

@@ -28,7 +28,8 @@ public:
     static constexpr uint8_t OneStopBit = 1;
 
     // What the client says first: it will control the serial port and send binary, and asks
-    // the server to send binary and without go-ahead.
+    // the server to send binary and without go-ahead; what the server already agreed to is
+    // not asked again.
     QByteArray Greeting();
     // Asks the remote port for `baud`, 8 data bits, no parity and one stop bit.
     static QByteArray SetSettings(uint32_t baud);

@@ -135,6 +135,23 @@ TEST(TelnetCodec, TheServersSettingsAreReadBackAndOptionsAnsweredOnlyOnAChange) 
     EXPECT_FALSE(refused.ComPortAccepted());
 }
 
+// Guards a bug: ser2net's own offers (DO COM-PORT-OPTION among them) could arrive before the
+// greeting went out; the greeting then asked again for the option already on, which the
+// server rightly never answers, and the port was refused as one without RFC 2217.
+TEST(TelnetCodec, ServerOffersTakenBeforeTheGreetingStayAgreedAndAreNotAskedAgain) {
+    TTelnetCodec codec;
+    QByteArray data;
+    QByteArray answers;
+    codec.Take(Bytes({0xFF, 0xFB, 0x03, 0xFF, 0xFD, 0x03, 0xFF, 0xFD, 0x00, 0xFF, 0xFB, 0x00, 0xFF,
+                      0xFD, 44}),
+               data, answers);
+    EXPECT_EQ(answers, Bytes({0xFF, 0xFD, 0x03, 0xFF, 0xFB, 0x03, 0xFF, 0xFB, 0x00, 0xFF, 0xFD,
+                              0x00, 0xFF, 0xFB, 44}));
+    EXPECT_TRUE(codec.ComPortAccepted());
+    EXPECT_TRUE(codec.Greeting().isEmpty()) << "everything it would ask for is already on";
+    EXPECT_TRUE(codec.ComPortAccepted());
+}
+
 // A hostile server: garbage of every kind, and a subnegotiation that never ends, held in a
 // few bytes rather than in all the server sends.
 TEST(TelnetCodec, GarbageFromTheServerNeverCrashesAndTheDataAfterItFlows) {
