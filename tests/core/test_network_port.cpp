@@ -7,6 +7,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <csignal>
 #include <vector>
 
 #include "graph/ImageSurface.h"
@@ -214,19 +216,31 @@ TEST_F(Ser2netRover, RFC2217SetsTheLinksSettingsOnTheRemotePortAndReadsThemBack)
         << shown.Detail.toStdString();
 }
 
-// A run without a window on `address` records every sample the rover sent, in order.
+// A run without a window on `address` records every sample the rover sent, in order. The run
+// is stopped as the operator stops it, by a signal, once the rover has streamed 1000 samples
+// (about 2 s), however long finding the rover took on a loaded machine; its own time limit
+// only ends a run that never gets there.
 void RecordsEverySample(Ser2netRover& t, const QString& address) {
     TCapturedStderr progress;
     TRunOptions live;
     live.Ports = {address};
     live.TelemetryFile = t.Dir.filePath(QStringLiteral("live.csv"));
-    live.Seconds = 1.5;
+    live.Seconds = 60;
+    QTimer streamed;
+    streamed.setInterval(10);
+    QObject::connect(&streamed, &QTimer::timeout, [&] {
+        if (ExpectedMotionRows(t.Rover.SentSoFar()).size() >= 1000) {
+            streamed.stop();
+            std::raise(SIGINT);
+        }
+    });
+    streamed.start();
     ASSERT_EQ(RunHeadless(live), 0) << progress.Text().toStdString();
     EXPECT_TRUE(progress.Text().contains("link connected")) << progress.Text().toStdString();
 
     const QStringList recorded = WithoutTimes(CsvLines(live.TelemetryFile).mid(1));
     const QStringList expected = ExpectedMotionRows(t.Rover.SentSoFar());
-    ASSERT_GT(recorded.size(), 300) << "about 500 samples a second";
+    ASSERT_GT(recorded.size(), 300) << "most of the 1000 streamed";
     ASSERT_GE(expected.size(), recorded.size());
     EXPECT_EQ(recorded, expected.mid(0, recorded.size())) << "every sample, in order";
 }

@@ -37,7 +37,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int HangUps = 20;
 constexpr TSimTime Service = 1000 * SimMillisecond;  // 20 cycles of 1.5 s: about 30 s
 constexpr TSimTime DeadTime = 500 * SimMillisecond;
-constexpr auto ReturnFoundWithin = 2500ms;
+// A return the window misses altogether fails the soak anyway: the next connection's bytes
+// would not match this one's. The bound catches a window that finds the rover only much
+// later, and is generous because a loaded machine may not run the window for seconds while
+// the rover, on its own thread, returns; the slowest return is printed for the record.
+constexpr auto ReturnFoundWithin = 10s;
 // A packet counts as having crossed a clean stretch when it and the packets just before it
 // arrived untouched and back to back: by then the receive window has found the packet
 // boundaries again, whatever the faults before left in it.
@@ -292,7 +296,10 @@ TEST(Soak, TwentyHangUpsOnAFaultyLineDuringAnAcquisitionAreAllWeatheredWithoutLo
         ASSERT_TRUE(WaitUntil([&] { return ShowsTheRover(f); }, 20s)) << "the rover returns";
         const std::optional<Clock::time_point> returned = record.First(connection + 1);
         ASSERT_TRUE(returned);
-        const auto took = found.back() - *returned;
+        // The first sighting since the return; the watch may not have run yet.
+        const auto seen = std::find_if(found.begin(), found.end(),
+                                       [&](Clock::time_point at) { return at >= *returned; });
+        const auto took = (seen != found.end() ? *seen : Clock::now()) - *returned;
         EXPECT_LE(took, ReturnFoundWithin)
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         slowestReturn = std::max(slowestReturn, took);
