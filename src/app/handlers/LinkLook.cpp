@@ -43,11 +43,11 @@ TLinkLook::TLinkLook(const TFormContext& context, const TFrameWidgets& frame,
     connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
     connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
     connect(&C.Station.RoundTrip, &TRoundTrip::Measured, this, &TLinkLook::ShowRoundTrip);
-    QTabWidget* pages = Frame.PageControl;
-    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
-        C.Station.Supervisor.SetActivePage(PageOfTab(Frame, index));
-        PageControlChange();
-    });
+    connect(Frame.PageControl, &QTabWidget::currentChanged, this, &TLinkLook::PageControlChange);
+}
+
+void TLinkLook::PageControlChange(int index) {
+    C.Station.Supervisor.SetActivePage(PageOfTab(Frame, index));
 }
 
 void TLinkLook::SetControlsEnabled(QWidget* control, bool enabled) {

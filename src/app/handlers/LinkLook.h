@@ -23,9 +23,8 @@ public:
     // Enables or disables a control and, depth first, every control inside it.
     static void SetControlsEnabled(QWidget* control, bool enabled);
 
-    // The page control's page changed. The page is read afresh for every packet, so this
-    // needs nothing.
-    void PageControlChange() {}
+    // The page control's page changed: the packets now go to the page of tab `index`.
+    void PageControlChange(int index);
 
 private:
     void ShowPortName(const QString& name);
