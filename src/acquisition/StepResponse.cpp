@@ -93,21 +93,8 @@ std::string Printed(const char* format, double value) {
     return text;
 }
 
-// Rounded as an integer, so that -0.4 reads 0 and not -0.
-std::string WholeUnits(double value) {
-    return std::to_string(std::lround(value));
-}
-
-std::string Milliseconds(double value) {
-    return Printed("%g ms", value);
-}
-
-std::string Percent(double value) {
-    return Printed("%.1f %%", value);
-}
-
-std::string Line(const char* label, const TStepFigure& figure, std::string (*number)(double)) {
-    return label + (figure.Value ? number(*figure.Value) : StepGapText(figure.Gap));
+std::string Line(const char* label, const TStepFigure& figure, TFigureUnit unit) {
+    return label + (figure.Value ? FigureNumberText(*figure.Value, unit) : StepGapText(figure.Gap));
 }
 }  // namespace
 
@@ -185,10 +172,23 @@ std::optional<double> MeasureItae(std::span<const double> reference, std::span<c
     return itae * samplePeriod;
 }
 
+std::string FigureNumberText(double value, TFigureUnit unit) {
+    switch (unit) {
+        case TFigureUnit::Whole:
+            // Rounded as an integer, so that -0.4 reads 0 and not -0.
+            return std::to_string(std::lround(value));
+        case TFigureUnit::Milliseconds:
+            return Printed("%g ms", value);
+        case TFigureUnit::Percent:
+            return Printed("%.1f %%", value);
+    }
+    return {};
+}
+
 std::string StepResponseText(const TStepResponse& response) {
-    return Line("Step: ", response.Step, WholeUnits) + '\n' +
-           Line("Rise: ", response.RiseMs, Milliseconds) + '\n' +
-           Line("Overshoot: ", response.OvershootPercent, Percent) + '\n' +
-           Line("Settling: ", response.SettlingMs, Milliseconds) + '\n' +
-           Line("Error: ", response.Error, WholeUnits);
+    return Line("Step: ", response.Step, TFigureUnit::Whole) + '\n' +
+           Line("Rise: ", response.RiseMs, TFigureUnit::Milliseconds) + '\n' +
+           Line("Overshoot: ", response.OvershootPercent, TFigureUnit::Percent) + '\n' +
+           Line("Settling: ", response.SettlingMs, TFigureUnit::Milliseconds) + '\n' +
+           Line("Error: ", response.Error, TFigureUnit::Whole);
 }

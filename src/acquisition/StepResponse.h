@@ -99,3 +99,7 @@ std::string StepGapText(TStepGap gap);
 // a tenth of a per cent. A missing figure reads "no step", "never reaches 90 %",
 // "not settled" or "wrapped" in place of its number.
 std::string StepResponseText(const TStepResponse& response);
+
+// How that text writes a figure's number: whole units, milliseconds or per cent.
+enum class TFigureUnit { Whole, Milliseconds, Percent };
+std::string FigureNumberText(double value, TFigureUnit unit);

@@ -1,7 +1,5 @@
 #include "tuning/StepPredictor.h"
 
-#include "tuning/StepPrediction.h"
-
 void TStepPredictor::SetProfile(const TRoverProfile& profile) {
     Profile = profile;
     emit Changed();
@@ -12,16 +10,20 @@ void TStepPredictor::SetFit(const TMotorFit& fit) {
     emit Changed();
 }
 
-std::vector<double> TStepPredictor::PredictedRun(const TRun& run) const {
+std::optional<TStepPrediction> TStepPredictor::PredictRun(const TRun& run) const {
     if (!Problem().empty() || run.ControlMode != 3 || run.Actual.empty()) {
-        return {};
+        return std::nullopt;
     }
     TLoopCoefficients coefficients{};
     for (size_t i = 0; i < coefficients.size(); ++i) {
         coefficients[i] = run.Coefficients[i].Value;
     }
-    return PredictStep(*Profile, Fit.Model->Motor, coefficients, run.Reference, run.Actual[0])
-        .Position;
+    return PredictStep(*Profile, Fit.Model->Motor, coefficients, run.Reference, run.Actual[0]);
+}
+
+std::vector<double> TStepPredictor::PredictedRun(const TRun& run) const {
+    std::optional<TStepPrediction> prediction = PredictRun(run);
+    return prediction ? std::move(prediction->Position) : std::vector<double>{};
 }
 
 std::string TStepPredictor::Problem() const {

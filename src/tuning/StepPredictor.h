@@ -11,6 +11,7 @@
 #include "tuning/MotorFit.h"
 #include "tuning/RoverProfile.h"
 #include "tuning/Run.h"
+#include "tuning/StepPrediction.h"
 
 class TStepPredictor : public QObject {
     Q_OBJECT
@@ -28,8 +29,10 @@ public:
     // The figures of `coefficients` in the window's text form ("Step: 4000" ... "Error: 4"),
     // or the problem.
     std::string Text(const TLoopCoefficients& coefficients) const;
-    // The positions predicted for a Position-control run with its coefficients and reference,
-    // from its first measured position; empty when nothing can be predicted.
+    // The capture predicted for a Position-control run with its coefficients and reference,
+    // from its first measured position; nothing when nothing can be predicted.
+    std::optional<TStepPrediction> PredictRun(const TRun& run) const;
+    // Its positions; empty when nothing can be predicted.
     std::vector<double> PredictedRun(const TRun& run) const;
 
 signals:

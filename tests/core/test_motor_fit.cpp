@@ -5,6 +5,7 @@
 
 #include "support/SimulatedRuns.h"
 #include "tuning/MotorFit.h"
+#include "tuning/PredictedFigures.h"
 #include "tuning/RunFit.h"
 #include "tuning/StepPrediction.h"
 #include "tuning/StepPredictor.h"
@@ -207,6 +208,42 @@ TEST(RunFit, ARunCountsAsReadBackOnlyWithEveryLoopCoefficientConfirmedAndAutoMod
         EXPECT_EQ(fit.ReadBack, c.ReadBack) << c.Name;
         EXPECT_EQ(fit.Position, run.Actual) << c.Name;
         EXPECT_EQ(fit.Coefficients, SimulatedDefaults) << c.Name;
+    }
+}
+
+TEST(PredictedFigures, GivesEachPredictedFigureAndMeasuredMinusPredictedUnlessEitherIsMissing) {
+    const auto known = [](double value) { return TStepFigure{value, {}}; };
+    const auto missing = [](TStepGap gap) { return TStepFigure{std::nullopt, gap}; };
+    const TStepResponse predicted{known(4000), known(320), known(0), known(540), known(4)};
+    struct TCase {
+        const char* Name;
+        TStepResponse Measured, Predicted;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"the same", predicted, predicted,
+         "rise 320 ms (+0 ms), overshoot 0.0 % (+0.0 %), settling 540 ms (+0 ms), error 4 (+0)"},
+        {"slower, overshooting, sooner settled and under",
+         {known(4000), known(328), known(8.04), known(520), known(-3.6)},
+         predicted,
+         "rise 320 ms (+8 ms), overshoot 0.0 % (+8.0 %), settling 540 ms (-20 ms), error 4 (-8)"},
+        {"measured never settling",
+         {known(4000), known(300), known(1.25), missing(TStepGap::NotSettled), known(4.4)},
+         predicted,
+         "rise 320 ms (-20 ms), overshoot 0.0 % (+1.2 %), settling 540 ms, error 4 (+0)"},
+        {"predicted never reaching 90 %",
+         predicted,
+         {known(4000), missing(TStepGap::NeverReaches90), known(0), missing(TStepGap::NotSettled),
+          known(900)},
+         "rise never reaches 90 %, overshoot 0.0 % (+0.0 %), settling not settled, error 900 "
+         "(-896)"},
+        {"a difference rounding to nothing",
+         predicted,
+         {known(4000), known(320), known(0.04), known(540), known(4.4)},
+         "rise 320 ms (+0 ms), overshoot 0.0 % (+0.0 %), settling 540 ms (+0 ms), error 4 (+0)"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(PredictedFiguresText(c.Measured, c.Predicted), c.Text) << c.Name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app/widgets/RunsChart.h"
+#include "app/widgets/RunsTableModel.h"
 #include "app/window/ModelWindow.h"
 #include "app/window/RunsWindow.h"
 #include "sim/RoverHost.h"
@@ -21,6 +22,7 @@
 #include "support/SimulatedRuns.h"
 #include "support/WindowFixture.h"
 #include "tuning/MotorModelFile.h"
+#include "tuning/PredictedFigures.h"
 #include "tuning/RunFit.h"
 #include "tuning/StepPredictor.h"
 
@@ -141,6 +143,19 @@ TEST(PredictionWindow, TheModelIsFittedToTheRunsWindowsRunsAndShownInTheModelVie
         runs.push_back(RunOf(fit));
     }
     (*w).Station.Runs.AddOpened(runs, "tries.runs");
+    (*w).TuningRuns->trigger();
+    auto* runsWindow = w.Form->findChild<TRunsWindow*>(QStringLiteral("RunsWindow"));
+    ASSERT_NE(runsWindow, nullptr);
+    auto* table = runsWindow->findChild<QTableView*>(QStringLiteral("RunsTable"));
+    const auto predictedText = [&](int row) {
+        return table->model()
+            ->index(row, TRunsTableModel::PredictedColumn)
+            .data()
+            .toString()
+            .toStdString();
+    };
+    EXPECT_EQ(predictedText(0), "") << "nothing is predicted before a model is fitted";
+
     fitRuns->trigger();
     auto* view = w.Form->findChild<TModelWindow*>(QStringLiteral("ModelWindow"));
     ASSERT_NE(view, nullptr);
@@ -150,11 +165,9 @@ TEST(PredictionWindow, TheModelIsFittedToTheRunsWindowsRunsAndShownInTheModelVie
         << LabelText(w, "ModelParametersLabel").toStdString();
     EXPECT_EQ(view->findChild<QListWidget*>(QStringLiteral("ModelRunsList"))->count(), 2);
 
-    // The Runs window draws each selected run's predicted trace beside the measured one.
-    (*w).TuningRuns->trigger();
-    auto* runsWindow = w.Form->findChild<TRunsWindow*>(QStringLiteral("RunsWindow"));
-    ASSERT_NE(runsWindow, nullptr);
-    runsWindow->findChild<QTableView*>(QStringLiteral("RunsTable"))->selectAll();
+    // The Runs window draws each selected run's predicted trace beside the measured one, and
+    // gives each row its predicted figures with measured minus predicted.
+    table->selectAll();
     auto* chart = runsWindow->findChild<TRunsChart*>(QStringLiteral("RunsChart"));
     ASSERT_EQ(chart->Predictions().size(), 2u);
     TStepPredictor predictor;
@@ -162,8 +175,14 @@ TEST(PredictionWindow, TheModelIsFittedToTheRunsWindowsRunsAndShownInTheModelVie
     predictor.SetFit(FitMotorModel(ShippedProfile(),
                                    std::vector<TFitRun>{FitRunOf(runs[0]), FitRunOf(runs[1])}));
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(chart->Predictions()[i], predictor.PredictedRun(chart->Runs()[i])) << i;
+        const TRun& run = chart->Runs()[i];
+        EXPECT_EQ(chart->Predictions()[i], predictor.PredictedRun(run)) << i;
         EXPECT_EQ(chart->Predictions()[i].size(), size_t(CaptureLength)) << i;
+        const std::optional<TStepPrediction> prediction = predictor.PredictRun(run);
+        ASSERT_TRUE(prediction) << i;
+        EXPECT_EQ(predictedText(int(i)), PredictedFiguresText(run.Figures, prediction->Figures))
+            << i;
+        EXPECT_TRUE(predictedText(int(i)).starts_with("rise ")) << predictedText(int(i));
     }
 }
 

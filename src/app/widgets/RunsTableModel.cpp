@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <limits>
 
+#include "tuning/PredictedFigures.h"
 #include "tuning/RunList.h"
+#include "tuning/StepPredictor.h"
 
 namespace {
 
@@ -38,10 +40,15 @@ QString CoefficientsText(const TRun& run) {
 
 }  // namespace
 
-TRunsTableModel::TRunsTableModel(TRunList& runs, QObject* parent)
-    : QAbstractTableModel(parent), Runs(runs) {
+TRunsTableModel::TRunsTableModel(TRunList& runs, const TStepPredictor& predictor, QObject* parent)
+    : QAbstractTableModel(parent), Runs(runs), Predictor(predictor) {
+    connect(&Predictor, &TStepPredictor::Changed, this, [this] {
+        PredictedTexts.clear();
+        emit dataChanged(index(0, PredictedColumn), index(rowCount() - 1, PredictedColumn));
+    });
     connect(&Runs, &TRunList::Changed, this, [this] {
         beginResetModel();
+        PredictedTexts.clear();
         if (Runs.Find(BaselineId) == nullptr) {
             BaselineId = 0;
         }
@@ -82,6 +89,17 @@ QString TRunsTableModel::BaselineText(const TRun& run) const {
     return changes.isEmpty() ? QStringLiteral("same") : changes.join(QStringLiteral(", "));
 }
 
+QString TRunsTableModel::PredictedText(const TRun& run) const {
+    auto [text, made] = PredictedTexts.try_emplace(run.Id);
+    if (made) {
+        if (const std::optional<TStepPrediction> prediction = Predictor.PredictRun(run)) {
+            text->second =
+                QString::fromStdString(PredictedFiguresText(run.Figures, prediction->Figures));
+        }
+    }
+    return text->second;
+}
+
 QVariant TRunsTableModel::data(const QModelIndex& index, int role) const {
     const TRun* run = RunAt(index.row());
     if (run == nullptr) {
@@ -93,6 +111,14 @@ QVariant TRunsTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ToolTipRole && column == LabelColumn) {
         return CoefficientsText(*run);
+    }
+    if (role == Qt::ToolTipRole && column == PredictedColumn) {
+        const QString text = PredictedText(*run);
+        return text.isEmpty() ? QVariant()
+                              : text + QStringLiteral(
+                                           "\nPredicted by the fitted model for the "
+                                           "run's coefficients; in brackets measured "
+                                           "minus predicted");
     }
     const bool figure = column >= StepColumn && column <= ErrorColumn;
     if (role == SortRole) {
@@ -129,6 +155,8 @@ QVariant TRunsTableModel::data(const QModelIndex& index, int role) const {
                    (run->AutoMode ? QStringLiteral(", auto") : QString());
         case BaselineColumn:
             return BaselineText(*run);
+        case PredictedColumn:
+            return PredictedText(*run);
         default:
             return FigureTexts(*run).value(column - StepColumn);
     }
@@ -138,9 +166,9 @@ QVariant TRunsTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const titles[] = {"#",         "Label",    "Note",  "Time",
-                                         "Source",    "Mode",     "Step",  "Rise",
-                                         "Overshoot", "Settling", "Error", "Against baseline"};
+    static const char* const titles[] = {
+        "#",    "Label",     "Note",     "Time",  "Source",           "Mode",     "Step",
+        "Rise", "Overshoot", "Settling", "Error", "Against baseline", "Predicted"};
     if (section == BaselineColumn && BaselineId != 0) {
         return QStringLiteral("Against baseline #%1").arg(BaselineId);
     }

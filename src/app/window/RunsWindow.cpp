@@ -31,7 +31,7 @@ TRunsWindow::TRunsWindow(TRunList& runs, const TStepPredictor& predictor, TDialo
       Runs(runs),
       Predictor(predictor),
       Dialogs(dialogs),
-      Model(new TRunsTableModel(runs, this)),
+      Model(new TRunsTableModel(runs, predictor, this)),
       Sorted(new QSortFilterProxyModel(this)),
       Table(new QTableView(this)),
       Chart(new TRunsChart(this)),
@@ -87,6 +87,8 @@ TRunsWindow::TRunsWindow(TRunList& runs, const TStepPredictor& predictor, TDialo
     Table->setColumnWidth(TRunsTableModel::IdColumn, 36);
     Table->setColumnWidth(TRunsTableModel::LabelColumn, 200);
     Table->setColumnWidth(TRunsTableModel::TimeColumn, 130);
+    Table->setColumnWidth(TRunsTableModel::BaselineColumn, 200);
+    Table->setColumnWidth(TRunsTableModel::PredictedColumn, 480);
     connect(Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TRunsWindow::ShowSelection);
     // The list has already changed when the model resets: the runs selected are those last
