@@ -35,8 +35,8 @@ int LinesOf(const QString& text) {
     return int(text.count(QLatin1Char('\n'))) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
 }
 
-// Every line of the program's text files ends in CR LF, and no CR or LF stands alone.
-bool EveryLineEndsInCrLf(std::string_view text) {
+// Every break in the program's text files is CR LF: no CR or LF stands alone.
+bool EveryBreakIsCrLf(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const bool lineFeedAfterReturn = text[i] == '\n' && i > 0 && text[i - 1] == '\r';
         const bool returnBeforeLineFeed =
@@ -46,7 +46,12 @@ bool EveryLineEndsInCrLf(std::string_view text) {
             return false;
         }
     }
-    return text.empty() || text.ends_with("\r\n");
+    return true;
+}
+
+// Every line ends in CR LF, and no CR or LF stands alone.
+bool EveryLineEndsInCrLf(std::string_view text) {
+    return EveryBreakIsCrLf(text) && (text.empty() || text.ends_with("\r\n"));
 }
 
 }  // namespace
@@ -393,8 +398,14 @@ void TStationRun::Memo(int argument) {
     TAcquisition& acquisition = Station.Acquisition;
     if ((argument & MemoSave) != 0) {
         const QByteArray file = acquisition.CsvBytes();
-        FuzzCheck(EveryLineEndsInCrLf(std::string_view(file.constData(), size_t(file.size()))),
-                  "every line of the acquisition file ends in CR LF");
+        const QString text = acquisition.Memo().Text();
+        FuzzCheck(EveryBreakIsCrLf(std::string_view(file.constData(), size_t(file.size()))),
+                  "every break in the acquisition file is CR LF");
+        // A last line typed without a break is saved as typed; every other line ends in CR LF.
+        const bool endsInBreak =
+            text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+        FuzzCheck(file.isEmpty() || file.endsWith("\r\n") == endsInBreak,
+                  "the acquisition file ends in CR LF exactly when the memo ends in a break");
         FuzzCheck(file.isEmpty() == acquisition.Memo().Text().isEmpty(),
                   "the acquisition file is empty exactly when the memo is");
         return;
