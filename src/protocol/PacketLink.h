@@ -63,6 +63,8 @@ public:
     const TReceiveWindow& Window() const { return Rx; }
     Packet Current() const { return Rx.AsPacket(); }
     const TCounts& Counts() const { return Count; }
+    // The clock the link waits by, for those that time what goes through it.
+    TLinkClock& LinkClock() const { return Clock; }
 
     // Nothing is written or read from now on: the owner is closing and the port may be gone.
     // A wait in progress ends at its next pass.

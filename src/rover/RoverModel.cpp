@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "link/LinkClock.h"
 #include "protocol/PacketLink.h"
 #include "rover/ReceiverMaths.h"
 
@@ -16,6 +17,10 @@ constexpr uint8_t RoverNumberLetter = 'z';
 // The controller command's letters: auto mode and position reset.
 constexpr uint8_t ResetPositionLetter = 'b';
 constexpr int SetPacketMode = 2;
+// How long a motor packet's report is awaited, and how many reports at most: a rover that
+// never reports neither grows the list nor silences its own reports for long.
+constexpr uint32_t MotorReportWaitMs = 1000;
+constexpr size_t MostAwaitedMotorReports = 8;
 
 bool IsControllerReadBack(uint8_t p1) {
     return p1 >= 11 && p1 <= 16;
@@ -51,7 +56,7 @@ void TRoverModel::HandleRoverReply(const Packet& reply) {
             break;
         case PacketCommand::PwmSetPulseWidth:
             if (p1 == 4 && p2 <= 3) {
-                emit MotorsReported(p2 != 0);
+                HandleMotorReport(p2 != 0);
             }
             break;
         case PacketCommand::ControllerCoefficient:
@@ -84,6 +89,35 @@ void TRoverModel::HandleRoverReply(const Packet& reply) {
         default:
             break;
     }
+}
+
+void TRoverModel::HandleMotorReport(bool on) {
+    if (TakeAwaitedMotorReport(on)) {
+        if (on != Motors) {
+            Motors = on;
+            emit MotorsChanged(on);
+        }
+    } else {
+        SetMotors(on);
+    }
+    emit MotorsReported(on);
+}
+
+// Reports come in the order of the packets; one that matches no awaited state is the rover's
+// own (the greeting's, or a change of its own), and leaves the awaited ones waiting.
+bool TRoverModel::TakeAwaitedMotorReport(bool on) {
+    const uint32_t now = Link.LinkClock().TickCount();
+    while (!AwaitedMotorReports.empty() &&
+           now - AwaitedMotorReports.front().SentAt > MotorReportWaitMs) {
+        AwaitedMotorReports.pop_front();
+    }
+    for (auto it = AwaitedMotorReports.begin(); it != AwaitedMotorReports.end(); ++it) {
+        if (it->On == on) {
+            AwaitedMotorReports.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TRoverModel::HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3) {
@@ -184,6 +218,10 @@ void TRoverModel::SendAutoMode(bool on) {
 
 void TRoverModel::SendMotors(bool on) {
     Send(PacketCommand::PwmSetPulseWidth, on ? 3 : 0, Width & 0xFF, Width / 256);
+    if (AwaitedMotorReports.size() == MostAwaitedMotorReports) {
+        AwaitedMotorReports.pop_front();
+    }
+    AwaitedMotorReports.push_back({on, Link.LinkClock().TickCount()});
 }
 
 void TRoverModel::SetAutoMode(bool on) {
@@ -296,6 +334,7 @@ void TRoverModel::NewConnection() {
     RoverValues.fill(std::nullopt);
     Sent.fill(std::nullopt);
     Effect.fill({});
+    AwaitedMotorReports.clear();
 }
 
 TCoefficientInEffect TRoverModel::InEffect(int index) const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,7 +58,10 @@ public:
     // ---- What the rover sent ----
     // A reply, whatever page is shown: sets the state and emits the matching signal. Bit 7 of
     // the command (an acknowledge request) does not change what a reply means; codes and
-    // sub-codes no row knows change nothing.
+    // sub-codes no row knows change nothing. A motor report the rover makes of its own accord
+    // that changes the motors sends the motor packet with the reported state back; one that
+    // answers a motor packet still awaiting its report only sets the state, so that two
+    // opposite reports in flight cannot echo each other back and forth.
     void HandleRoverReply(const Packet& reply);
     // Velocity or position telemetry (the command byte must be 0x10 or 0x11 exactly, parameter
     // 1 0 for the reference, 1 for the actual value).
@@ -72,7 +76,8 @@ public:
     void SendRoverNumber(int number);
     void SendSemester(int semester);
     void SendAutoMode(bool on);
-    // The motor packet with the current pulse width: motors on (3) or off (0).
+    // The motor packet with the current pulse width: motors on (3) or off (0). Its report is
+    // awaited for a second.
     void SendMotors(bool on);
 
     // ---- The operator's switches ----
@@ -116,7 +121,7 @@ public:
     // the rover's own; nothing for those not read yet.
     std::optional<int16_t> RoverValue(int index) const { return RoverValues[size_t(index)]; }
     // A new connection: the rover's own values are to be read again, and no read-back of an
-    // earlier upload is awaited.
+    // earlier upload nor report of an earlier motor packet is awaited.
     void NewConnection();
     // The motion and receiver values as before any came (a replay played again from its
     // start); TelemetryForgotten tells the views.
@@ -176,6 +181,9 @@ private:
     void Send(PacketCommand command, int p1, int p2, int p3);
     void HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3);
     void HandleCoefficientReadBack(const Packet& reply);
+    void HandleMotorReport(bool on);
+    // Whether a motor packet of state `on` still awaits its report; if so, it has it now.
+    bool TakeAwaitedMotorReport(bool on);
     // One coefficient's write packet; its read-back is then checked against `value`.
     void WriteCoefficient(int index, int16_t value);
     // The dialog's write packets, then auto mode off.
@@ -193,6 +201,12 @@ private:
     bool Synchronous = false;
     bool AutoModeOn = false;
     bool Motors = false;
+    // The motor packets sent whose reports have not come, oldest first.
+    struct TAwaitedMotorReport {
+        bool On;
+        uint32_t SentAt;  // the link clock's tick count
+    };
+    std::deque<TAwaitedMotorReport> AwaitedMotorReports;
     int ReportedControlMode = 0;
     bool ReportedAutoMode = false;
 };

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/MemoryPort.h"
 #include "protocol/PacketLink.h"
 #include "rover/RoverModel.h"
+#include "sim/RoverFirmware.h"
 #include "support/DrivenLinkClock.h"
 #include "support/PacketBytes.h"
 #include "support/ReceiverCases.h"
@@ -104,9 +106,6 @@ TEST(RoverReplies, EachReplySaysWhatItMeansAndSendsNothing) {
         {"control mode 7 beyond the list", P(0x09, 'c', 7, 0), {"control 7"}},
         {"semester 4", P(0x09, 'm', 4, 0), {"semester 4"}},
         {"semester 5 beyond the list", P(0x09, 'm', 5, 0), {"semester 5"}},
-        {"motor state 2 is on", P(0x12, 4, 2, 0), {"motors 1"}},
-        {"motor state 1 is on", P(0x12, 4, 1, 0), {"motors 1"}},
-        {"motor state 3 is on", P(0x12, 4, 3, 0), {"motors 1"}},
         {"motor state 0 is off", P(0x12, 4, 0, 0), {"motors 0"}},
         {"motor state 5 is no state", P(0x12, 4, 5, 0), {}},
         {"a pulse-width command is no motor report", P(0x12, 3, 0, 2), {}},
@@ -145,7 +144,6 @@ TEST(RoverReplies, EachReplySaysWhatItMeansAndSendsNothing) {
          P(0x8A, 1, 1, 0),
          {"packet mode 1 1"},
          synchronous(true)},
-        {"the acknowledge bit on a motor report", P(0x92, 4, 3, 0), {"motors 1"}},
         {"the acknowledge bit on a frequency",
          P(0xC3, 11, 125, 0),
          {"frequency 1 125"},
@@ -173,6 +171,131 @@ TEST(RoverReplies, EachReplySaysWhatItMeansAndSendsNothing) {
             EXPECT_EQ(r.State(), before);
         }
     }
+}
+
+// A motor report of the rover's own that changes the motors is echoed with the reported state,
+// as a click on the motors' box would send it; one leaving them as they were sends nothing.
+TEST(MotorReports, OneOfTheRoversOwnThatChangesTheMotorsIsEchoedAndOneThatDoesNotSendsNothing) {
+    const Packet motorsOn = P(0x12, 3, 0, 2);
+    const Packet motorsOff = P(0x12, 0, 0, 2);
+    const struct {
+        const char* Says;
+        bool MotorsBefore;
+        Packet Report;
+        Packets Sends;
+    } cases[] = {
+        {"state 1 on stopped motors", false, P(0x12, 4, 1, 0), {motorsOn}},
+        {"state 2 on stopped motors", false, P(0x12, 4, 2, 0), {motorsOn}},
+        {"state 3 on stopped motors", false, P(0x12, 4, 3, 0), {motorsOn}},
+        {"the acknowledge bit on a motor report", false, P(0x92, 4, 3, 0), {motorsOn}},
+        {"state 0 on running motors", true, P(0x12, 4, 0, 0), {motorsOff}},
+        {"state 3 on running motors", true, P(0x12, 4, 3, 0), {}},
+        {"state 0 on stopped motors", false, P(0x12, 4, 0, 0), {}},
+        {"state 5 is no state", true, P(0x12, 4, 5, 0), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Says);
+        TRoverOnMemory r;
+        r.Rover.SetMotors(c.MotorsBefore);
+        r.Clock.WaitForEvents(2000);  // the switch's own report is no longer awaited
+        r.Sent();
+        r.Rover.HandleRoverReply(c.Report);
+        EXPECT_EQ(r.Sent(), c.Sends);
+        const bool stated = c.Report.Parameter2 <= 3;
+        EXPECT_EQ(r.Rover.MotorsOn(), stated ? c.Report.Parameter2 != 0 : c.MotorsBefore);
+    }
+}
+
+// The simulated rover behind the model: every packet the model sent reaches the rover, and the
+// rover's answers come back only when delivered, so that several can be in flight at once.
+struct TRoverWithSimulation : TRoverOnMemory {
+    explicit TRoverWithSimulation(bool motorsOn) : Firmware(Options(motorsOn)) {}
+
+    static TRoverSimOptions Options(bool motorsOn) {
+        TRoverSimOptions options;
+        options.MotorsOn = motorsOn;
+        return options;
+    }
+
+    // Hands what the model sent to the rover; returns how many packets that was.
+    size_t Transmit() {
+        const Packets sent = Sent();
+        for (const Packet& p : sent) {
+            Firmware.Receive(p);
+        }
+        for (const Packet& p : Firmware.TakeOutput()) {
+            InFlight.push_back(p);
+        }
+        return sent.size();
+    }
+
+    // Delivers the answers in flight and lets the exchange run until neither side has anything
+    // more to say, for at most `rounds` rounds; returns the packets the model sent meanwhile.
+    size_t RunUntilQuiet(int rounds = 100) {
+        size_t sent = Transmit();
+        for (int i = 0; i < rounds && !InFlight.empty(); ++i) {
+            const Packets arriving = std::exchange(InFlight, {});
+            for (const Packet& p : arriving) {
+                Rover.HandleRoverReply(p);
+            }
+            sent += Transmit();
+        }
+        return sent;
+    }
+
+    // Asks the rover for its motor state and takes the answer straight away.
+    bool RoverMotorsOn() {
+        Sent();
+        Firmware.Receive(P(0x12, 9, 0, 0));
+        const Packets answer = Firmware.TakeOutput();
+        return !answer.empty() && answer.back().Parameter2 != 0;
+    }
+
+    TRoverFirmware Firmware;
+    Packets InFlight;
+};
+
+// Guards the motors switching on and off by themselves: the reports of Stop and of a Start
+// right after it were both in flight, each flipped the motors, and each flip was echoed.
+TEST(MotorReports, StopThenStartInQuickSuccessionEndsWithTheMotorsOnAndNoEcho) {
+    TRoverWithSimulation r(true);
+    r.Rover.SetMotors(true);
+    r.RunUntilQuiet();
+    r.Rover.StopMotors();
+    r.Rover.StartMotors();
+    EXPECT_EQ(r.Transmit(), 4u) << "off twice, on twice";
+    EXPECT_EQ(r.RunUntilQuiet(), 0u) << "the reports answer them, nothing goes back";
+    EXPECT_TRUE(r.InFlight.empty());
+    EXPECT_TRUE(r.Rover.MotorsOn());
+    EXPECT_TRUE(r.RoverMotorsOn());
+}
+
+// Guards the same fault with the greeting's motor report still on its way when the motors are
+// started: the exchange ends, and the station and the rover agree on the motors.
+TEST(MotorReports, AGreetingsReportCrossingAStartEndsTheExchangeWithBothSidesAgreeing) {
+    TRoverWithSimulation r(false);
+    r.Rover.SendStartup();
+    r.Transmit();
+    r.Rover.StartMotors();
+    const size_t sent = r.RunUntilQuiet();
+    EXPECT_TRUE(r.InFlight.empty()) << "still echoing after " << sent << " packets";
+    EXPECT_LE(sent, 3u);
+    EXPECT_EQ(r.Rover.MotorsOn(), r.RoverMotorsOn());
+}
+
+TEST(MotorReports, AnAwaitedReportIsForgottenAfterASecondAndAReportOfTheRoversOwnIsEchoedAgain) {
+    TRoverOnMemory r;
+    r.Rover.StartMotors();
+    r.Sent();
+    r.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    r.Rover.HandleRoverReply(P(0x12, 4, 0, 0));
+    EXPECT_EQ(r.Sent(), Packets{P(0x12, 0, 0, 2)}) << "a state no packet awaited is the rover's";
+    r.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    EXPECT_EQ(r.Sent(), Packets{}) << "the first Start packet's report, still awaited";
+    r.Clock.WaitForEvents(1001);
+    r.Rover.HandleRoverReply(P(0x12, 4, 0, 0));
+    EXPECT_EQ(r.Sent(), Packets{P(0x12, 0, 0, 2)}) << "the echo's report came too late";
+    EXPECT_FALSE(r.Rover.MotorsOn());
 }
 
 // ---- Telemetry ----

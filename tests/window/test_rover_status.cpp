@@ -475,3 +475,24 @@ TEST(RoverSetup, PcRfNumberHasNoEffect) {
 }
 
 }  // namespace
+
+// Guards the motors switching on and off by themselves: the reports of a Stop and of a Start
+// right after it flipped "Enable Motors" each, and the box sent every flip back.
+TEST(RoverReplies, TheReportsOfAStopAndAStartInFlightTogetherSendNothingBackAndLeaveTheMotorsOn) {
+    TRoverLink link(true);
+    Form& f = link.Form();
+    f.Motion.PositionStartBtnClick();
+    f.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    f.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    link.Sent();
+
+    f.Motion.PositionStopBtnClick();
+    f.Motion.PositionStartBtnClick();
+    EXPECT_EQ(link.Sent(), (Packets{P(0x12, 0, 0, 2), P(0x12, 0, 0, 2), P(0x20, 'b', 0, 0),
+                                    P(0x12, 3, 0, 2), P(0x12, 3, 0, 2)}));
+    for (const int state : {0, 0, 3, 3}) {
+        f.Rover.HandleRoverReply(P(0x12, 4, state, 0));
+    }
+    EXPECT_EQ(link.Sent(), Packets{});
+    ExpectMotorsShownOn(f, true);
+}

@@ -67,7 +67,6 @@ void TRoverSetupHandlers::ListenToRover() {
     });
     connect(&rover, &TRoverModel::RoverNumberReported, this, &TRoverSetupHandlers::ShowRoverNumber);
     connect(&rover, &TRoverModel::PacketModeReported, this, &TRoverSetupHandlers::ShowPacketMode);
-    connect(&rover, &TRoverModel::MotorsReported, w.PWMCheckBox, &QCheckBox::setChecked);
     connect(&rover, &TRoverModel::ConverterModeReported, w.ATDModeComboBox,
             &QComboBox::setCurrentIndex);
     connect(&rover, &TRoverModel::ReceiverModeReported, this,
