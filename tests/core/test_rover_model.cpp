@@ -30,6 +30,10 @@ const std::string PhaseMessage =
     "The phase shift has either:\n- an incorrect format, or\n- is out of range (-180 to +180).";
 const std::string ZeroR0Message = "The r0 coefficient is zero.";
 
+// The motor packet at the starting pulse width, motors on and off.
+const Packet MotorsOnPacket = P(0x12, 3, 0, 2);
+const Packet MotorsOffPacket = P(0x12, 0, 0, 2);
+
 // The model with its link on a port in memory.
 struct TRoverOnMemory {
     TRoverOnMemory() { Link.SetPort(&Port); }
@@ -176,19 +180,17 @@ TEST(RoverReplies, EachReplySaysWhatItMeansAndSendsNothing) {
 // A motor report of the rover's own that changes the motors is echoed with the reported state,
 // as a click on the motors' box would send it; one leaving them as they were sends nothing.
 TEST(MotorReports, OneOfTheRoversOwnThatChangesTheMotorsIsEchoedAndOneThatDoesNotSendsNothing) {
-    const Packet motorsOn = P(0x12, 3, 0, 2);
-    const Packet motorsOff = P(0x12, 0, 0, 2);
     const struct {
         const char* Says;
         bool MotorsBefore;
         Packet Report;
         Packets Sends;
     } cases[] = {
-        {"state 1 on stopped motors", false, P(0x12, 4, 1, 0), {motorsOn}},
-        {"state 2 on stopped motors", false, P(0x12, 4, 2, 0), {motorsOn}},
-        {"state 3 on stopped motors", false, P(0x12, 4, 3, 0), {motorsOn}},
-        {"the acknowledge bit on a motor report", false, P(0x92, 4, 3, 0), {motorsOn}},
-        {"state 0 on running motors", true, P(0x12, 4, 0, 0), {motorsOff}},
+        {"state 1 on stopped motors", false, P(0x12, 4, 1, 0), {MotorsOnPacket}},
+        {"state 2 on stopped motors", false, P(0x12, 4, 2, 0), {MotorsOnPacket}},
+        {"state 3 on stopped motors", false, P(0x12, 4, 3, 0), {MotorsOnPacket}},
+        {"the acknowledge bit on a motor report", false, P(0x92, 4, 3, 0), {MotorsOnPacket}},
+        {"state 0 on running motors", true, P(0x12, 4, 0, 0), {MotorsOffPacket}},
         {"state 3 on running motors", true, P(0x12, 4, 3, 0), {}},
         {"state 0 on stopped motors", false, P(0x12, 4, 0, 0), {}},
         {"state 5 is no state", true, P(0x12, 4, 5, 0), {}},
@@ -624,8 +626,6 @@ TEST(CoefficientUpload, EndsAutoModeAndSendsItsOffPacketTwiceWhenItWasOnForTheRo
 }
 
 TEST(RoverSwitches, AutoModeIsToldOnlyOnceTheRoverAnsweredAndTheMotorsAlways) {
-    const Packet motorsOn = P(0x12, 3, 0, 2);
-    const Packet motorsOff = P(0x12, 0, 0, 2);
     struct Case {
         const char* Says;
         bool MotorsOn;
@@ -635,10 +635,10 @@ TEST(RoverSwitches, AutoModeIsToldOnlyOnceTheRoverAnsweredAndTheMotorsAlways) {
     const auto stop = [](TRoverModel& r) { r.StopMotors(); };
     const auto start = [](TRoverModel& r) { r.StartMotors(); };
     const Case cases[] = {
-        {"Stop with the motors running: off twice", true, stop, {motorsOff, motorsOff}},
-        {"Stop with the motors off: off once", false, stop, {motorsOff}},
-        {"Start with the motors off: on twice", false, start, {motorsOn, motorsOn}},
-        {"Start with the motors running: on once", true, start, {motorsOn}},
+        {"Stop with the motors running: off twice", true, stop, {MotorsOffPacket, MotorsOffPacket}},
+        {"Stop with the motors off: off once", false, stop, {MotorsOffPacket}},
+        {"Start with the motors off: on twice", false, start, {MotorsOnPacket, MotorsOnPacket}},
+        {"Start with the motors running: on once", true, start, {MotorsOnPacket}},
         {"the motors' switch unchanged sends nothing",
          true,
          [](TRoverModel& r) { r.SetMotors(true); },
