@@ -179,11 +179,13 @@ int RunLive(const TRunOptions& options) {
                          }
                          station.Acquisition.Start();
                      });
-    QObject::connect(&station.Supervisor, &TLinkSupervisor::DetectingShown, &station, [&found] {
+    const auto lost = [&found] {
         if (std::exchange(found, false)) {
             Say(QStringLiteral("link lost"));
         }
-    });
+    };
+    QObject::connect(&station.Supervisor, &TLinkSupervisor::DetectingShown, &station, lost);
+    QObject::connect(&station.Supervisor, &TLinkSupervisor::EndShown, &station, lost);
 
     int64_t samples = 0;
     QObject::connect(

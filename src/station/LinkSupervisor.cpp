@@ -96,6 +96,7 @@ void TLinkSupervisor::PortActivity() {
 void TLinkSupervisor::ChoosePorts(const QStringList& ports) {
     NamedPorts = ports;
     Rescan = true;
+    OpenedSinceChoice = false;
     if (AwaitingPort) {
         PortActivity();
     }
@@ -139,10 +140,15 @@ void TLinkSupervisor::SetPortName(const QString& name) {
     emit PortNameShown(name);
     if (name == AutoPortName) {
         Open = false;
-        emit DetectingShown();
-        emit SearchShown();
+        if (OpenedSinceChoice && Port.HasEnded()) {
+            emit EndShown();
+        } else {
+            emit DetectingShown();
+            emit SearchShown();
+        }
     } else {
         Open = true;
+        OpenedSinceChoice = true;
         emit PortOpenShown();
     }
     Detected = false;

@@ -67,6 +67,10 @@ signals:
     // The search starts over (after the detecting look): pages hidden, groups disabled, memo
     // cleared, "Packet mode: ---", the progress bar one step on.
     void SearchShown();
+    // The port has played its last byte (a replay's end) and no other port has been chosen
+    // since it opened: in place of the detecting look, the window keeps what it showed, with
+    // nothing to send to, until a move in time or another choice of ports.
+    void EndShown();
     // A port is open: pages shown, groups enabled, progress bar hidden.
     void PortOpenShown();
     // The link holds a complete window (status in the packet link) for `page`'s handlers.
@@ -93,5 +97,6 @@ private:
     bool AwaitingPort = false;  // connected and drained: the timer waits for PortActivity
     bool Rescan = false;        // the ports to try changed: search again at the next tick
     bool InTick = false;
+    bool OpenedSinceChoice = false;  // a port opened since the ports to try were last chosen
     TStationPage ActivePage = TStationPage::Control;
 };

@@ -182,7 +182,7 @@ TEST(Replay, ASessionPlaysIntoTheWindowAndItsEndIsTheLinkLost) {
     ASSERT_TRUE(
         WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
     EXPECT_EQ(f.StatusPanels[0]->text(), "Comms port: Auto");
-    EXPECT_EQ(f.RoverName->text(), "D   rvik: Detecting");
+    EXPECT_EQ(f.RoverName->text(), "D   rvik: Ilvo") << "the end keeps what the replay showed";
     EXPECT_TRUE(f.StatusPanels[1]->toolTip().contains("went nowhere"))
         << f.StatusPanels[1]->toolTip().toStdString();
 }
@@ -205,7 +205,8 @@ TEST(Replay, AReplayStoppedByABadLineSaysWhereAndWhyInTheStatusAndItsTooltip) {
     // The link's search goes on trying the ended replay, and says the same each time.
     ASSERT_TRUE(SearchedAgain(f, 3));
     EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Replay stopped at line 8");
-    EXPECT_EQ(f.RoverName->text(), "D   rvik: Detecting");
+    EXPECT_NE(f.RoverName->text(), "D   rvik: Detecting");
+    EXPECT_TRUE(f.PageControl->isVisible());
 }
 
 // The end of a replay used to clear the memo as a lost link does, so the last capture of a

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -233,6 +237,76 @@ TEST_F(ReplayBar, TheKeysTheSliderAndTheTypedTimeSteerTheReplay) {
     QTest::keyClick(bar.SpeedBox, Qt::Key_Return);
     EXPECT_EQ(player.Speed(), 20);
     EXPECT_EQ(bar.SpeedBox->currentText(), "20x");
+}
+
+// The buttons of the Control page an operator would press to command the rover.
+QList<QAbstractButton*> EnabledCommandButtons(TFormProbe& f) {
+    QList<QAbstractButton*> enabled;
+    for (QAbstractButton* button : f.ControlTab->findChildren<QAbstractButton*>()) {
+        if (button->isEnabled() &&
+            !button->parentWidget()->objectName().endsWith("ScaleGroupBox")) {
+            enabled << button;
+        }
+    }
+    return enabled;
+}
+
+// The end of a replay used to fall into the detecting look: the title said "Detecting" and
+// the pages, with the replay's charts and values, were hidden.
+TEST_F(ReplayBar, TheEndOfAReplayKeepsWhatItShowedUntilTheOperatorStartsSomethingElse) {
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("2.500000 tx 04 00 00 00 04\n");  // the session goes on, silent, to 2.5 s
+    file.close();
+    TFakeClock clock;
+    const auto window = PlayedTo(clock, 2200ms);
+    TFormProbe& f = **window;
+    ASSERT_TRUE(f.PageControl->isVisible());
+    const TShown before = Shown(*window);
+    const QList<QAbstractButton*> commands = EnabledCommandButtons(f);
+    ASSERT_FALSE(commands.isEmpty());
+
+    clock.Now = 1h;
+    ReplayOf(f).Player().PlayDue();
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
+    Settle(*window);
+    EXPECT_TRUE(f.ControlTab->isVisible());
+    EXPECT_FALSE(f.DetectingProgressBar->isVisible());
+    const TShown after = Shown(*window);
+    EXPECT_EQ(after.Texts, before.Texts);
+    EXPECT_TRUE(after.Velocity == before.Velocity);
+    EXPECT_TRUE(after.Position == before.Position);
+    EXPECT_TRUE(EnabledCommandButtons(f).isEmpty()) << "nothing is sent to a replay";
+    EXPECT_FALSE(f.RoverNameComboBox->isEnabled());
+    EXPECT_TRUE(f.VelocityScaleComboBox->isEnabled()) << "the charts can still be read";
+
+    // Play again: the replay starts over from its start, and the rover's controls come back.
+    TReplayBar& bar = *f.Replay;
+    ASSERT_TRUE(bar.PlayBtn->isEnabled());
+    QTest::mouseClick(bar.PlayBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !ReplayOf(f).Player().IsCatchingUp(); }, 20s));
+    clock.Now += 2200ms;
+    ReplayOf(f).Player().PlayDue();
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.ComPort->IsOpen() && f.Supervisor.RoverDetected(); }, 20s));
+    EXPECT_EQ(EnabledCommandButtons(f), commands);
+
+    // Played to its end again, Port > Auto is something else: the detecting look.
+    clock.Now += 1h;
+    ReplayOf(f).Player().PlayDue();
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
+    ASSERT_TRUE(WaitUntil([&] { return f.ControlTab->isVisible(); }, 20s));
+    emit f.MenuPort->aboutToShow();
+    for (QAction* action : f.MenuPort->actions()) {
+        if (action->text() == "Auto") {
+            action->trigger();
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return f.RoverName->text() == "D   rvik: Detecting"; }, 20s));
+    EXPECT_FALSE(f.PageControl->isVisible());
+    EXPECT_EQ(f.StatusPanels[1]->text(), "Comms status: Detecting...");
 }
 
 TEST_F(ReplayBar, TheBarShowsOnlyWhileReplayingAndMovesNothingOfTheLiveLayout) {

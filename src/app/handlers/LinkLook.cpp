@@ -1,5 +1,8 @@
 #include "app/handlers/LinkLook.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +34,24 @@ TStationPage PageOfTab(const TFrameWidgets& frame, int index) {
     return TStationPage::Control;
 }
 
+// A control of the pages that acts: a button, slider, list, or box to type in. Those of a
+// group named for a chart's scales only change how the chart is drawn.
+bool SendsToRover(const QWidget* control) {
+    for (const QWidget* group = control->parentWidget(); group != nullptr;
+         group = group->parentWidget()) {
+        if (group->objectName().endsWith(QLatin1String("ScaleGroupBox"))) {
+            return false;
+        }
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return !edit->isReadOnly();
+    }
+    return qobject_cast<const QAbstractButton*>(control) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(control) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(control) != nullptr ||
+           qobject_cast<const QComboBox*>(control) != nullptr;
+}
+
 }  // namespace
 
 TLinkLook::TLinkLook(const TFormContext& context, const TFrameWidgets& frame,
@@ -41,6 +62,7 @@ TLinkLook::TLinkLook(const TFormContext& context, const TFrameWidgets& frame,
     connect(&supervisor, &TLinkSupervisor::DetectingShown, this, &TLinkLook::ShowDetecting);
     connect(&supervisor, &TLinkSupervisor::SearchShown, this, &TLinkLook::ShowSearching);
     connect(&supervisor, &TLinkSupervisor::PortOpenShown, this, &TLinkLook::ShowPortOpen);
+    connect(&supervisor, &TLinkSupervisor::EndShown, this, &TLinkLook::ShowEnded);
     connect(&C.Station.Port(), &TDevicePort::StatusShown, this, &TLinkLook::ShowStatus);
     connect(&C.Station.RoundTrip, &TRoundTrip::Measured, this, &TLinkLook::ShowRoundTrip);
     connect(Frame.PageControl, &QTabWidget::currentChanged, this, &TLinkLook::PageControlChange);
@@ -104,6 +126,7 @@ void TLinkLook::ShowDetecting() {
     }
     Packets.VersionEdit->setText(QStringLiteral("---"));
     Frame.PageControl->hide();
+    ReleasePageControls();
     SetControlsEnabled(left.RoverInfoGroupBox, false);
     LoseCapture();
     StepDetectingBar();
@@ -129,16 +152,15 @@ void TLinkLook::ShowSearching() {
     StepDetectingBar();
 }
 
-// A lost link clears the acquisition memo and disables its box. A replay played to its end
-// keeps what it showed, to be read and saved, until something else starts: its memo and Save
-// stay usable, Start does not.
 void TLinkLook::LoseCapture() {
+    SetControlsEnabled(Left.AcquisitionGroupBox, false);
+    C.Station.Acquisition.Memo().Clear();
+}
+
+// What a replay captured is kept, to be read and saved, until something else starts.
+void TLinkLook::KeepCapture() {
     const TLeftColumnWidgets& left = Left;
     SetControlsEnabled(left.AcquisitionGroupBox, false);
-    if (!C.Station.Port().HasEnded()) {
-        C.Station.Acquisition.Memo().Clear();
-        return;
-    }
     for (QWidget* kept :
          {static_cast<QWidget*>(left.AcquisitionGroupBox), static_cast<QWidget*>(left.AcquireMemo),
           static_cast<QWidget*>(left.SaveAcquisitionBtn)}) {
@@ -146,8 +168,38 @@ void TLinkLook::LoseCapture() {
     }
 }
 
+// The title, the rover's lists, the pages, their charts and values stay as the replay left
+// them; nothing is sent to a replay, so what would send is disabled.
+void TLinkLook::ShowEnded() {
+    SetControlsEnabled(Left.RoverInfoGroupBox, false);
+    HoldPageControls();
+    KeepCapture();
+}
+
+void TLinkLook::HoldPageControls() {
+    for (int i = 0; i < Frame.PageControl->count(); ++i) {
+        for (QWidget* control : Frame.PageControl->widget(i)->findChildren<QWidget*>()) {
+            if (SendsToRover(control) && control->isEnabled()) {
+                HeldControls.append(control);
+            }
+        }
+    }
+    for (QWidget* control : std::as_const(HeldControls)) {
+        control->setEnabled(false);
+    }
+}
+
+void TLinkLook::ReleasePageControls() {
+    for (const QPointer<QWidget>& control : std::exchange(HeldControls, {})) {
+        if (control) {
+            control->setEnabled(true);
+        }
+    }
+}
+
 void TLinkLook::ShowPortOpen() {
     PortShownOpen = true;
+    ReleasePageControls();
     Frame.PageControl->show();
     SetControlsEnabled(Left.RoverInfoGroupBox, true);
     SetControlsEnabled(Left.AcquisitionGroupBox, true);

@@ -4,7 +4,9 @@
 // look once a port is open, the status bar's port and status texts, and which page's handlers
 // take the packets.
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
@@ -36,7 +38,14 @@ private:
     void ShowDetecting();
     void ShowSearching();
     void ShowPortOpen();
-    void LoseCapture();       // the acquisition box as a lost link leaves it
+    // A replay's end: what it showed stays, the controls that talk to the rover are held.
+    void ShowEnded();
+    void LoseCapture();  // the acquisition box as a lost link leaves it: memo cleared
+    void KeepCapture();  // as a replay's end leaves it: memo and Save usable, Start not
+    // Disables the pages' controls that would send to the rover (a chart's own scales stay),
+    // and gives them back.
+    void HoldPageControls();
+    void ReleasePageControls();
     void StepDetectingBar();  // one step of the detecting bar, wrapping to 0 at its maximum
 
     TFormContext C;
@@ -47,4 +56,5 @@ private:
     bool PortShownOpen = false;  // the status panel tells of an open port
     QString StatusText;          // the port's own status and story, before any round trip
     QString StatusDetail;
+    QList<QPointer<QWidget>> HeldControls;  // the page controls a replay's end disabled
 };
