@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -239,11 +240,12 @@ TEST_F(ReplayBar, TheKeysTheSliderAndTheTypedTimeSteerTheReplay) {
     EXPECT_EQ(bar.SpeedBox->currentText(), "20x");
 }
 
-// The buttons of the Control page an operator would press to command the rover.
+// The buttons of the Control page an operator would press to command the rover (not a
+// chart's scales or grid).
 QList<QAbstractButton*> EnabledCommandButtons(TFormProbe& f) {
     QList<QAbstractButton*> enabled;
     for (QAbstractButton* button : f.ControlTab->findChildren<QAbstractButton*>()) {
-        if (button->isEnabled() &&
+        if (button->isEnabled() && !button->objectName().endsWith("GridCheckBox") &&
             !button->parentWidget()->objectName().endsWith("ScaleGroupBox")) {
             enabled << button;
         }
@@ -280,6 +282,7 @@ TEST_F(ReplayBar, TheEndOfAReplayKeepsWhatItShowedUntilTheOperatorStartsSomethin
     EXPECT_TRUE(EnabledCommandButtons(f).isEmpty()) << "nothing is sent to a replay";
     EXPECT_FALSE(f.RoverNameComboBox->isEnabled());
     EXPECT_TRUE(f.VelocityScaleComboBox->isEnabled()) << "the charts can still be read";
+    EXPECT_TRUE(f.VelocityGridCheckBox->isEnabled());
 
     // Play again: the replay starts over from its start, and the rover's controls come back.
     TReplayBar& bar = *f.Replay;

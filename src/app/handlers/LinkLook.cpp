@@ -34,9 +34,12 @@ TStationPage PageOfTab(const TFrameWidgets& frame, int index) {
     return TStationPage::Control;
 }
 
-// A control of the pages that acts: a button, slider, list, or box to type in. Those of a
-// group named for a chart's scales only change how the chart is drawn.
+// A control of the pages that acts: a button, slider, list, or box to type in. A chart's grid
+// and those of a group named for a chart's scales only change how the chart is drawn.
 bool SendsToRover(const QWidget* control) {
+    if (control->objectName().endsWith(QLatin1String("GridCheckBox"))) {
+        return false;
+    }
     for (const QWidget* group = control->parentWidget(); group != nullptr;
          group = group->parentWidget()) {
         if (group->objectName().endsWith(QLatin1String("ScaleGroupBox"))) {
