@@ -54,4 +54,7 @@ signals:
     // to say (why a device cannot be opened), else it is empty. While anyone listens, pending
     // events are processed after each text, so that it shows at once.
     void StatusShown(const QString& text, const QString& detail);
+    // The device's link ended only to start again at once (a replay moved back in time): it
+    // can be opened again without the search's waits.
+    void LinkRestarted();
 };

@@ -71,6 +71,7 @@ void TReplayPort::Restart() {
         Close();
         emit Failed();
     }
+    emit LinkRestarted();
 }
 
 // A replay stopped by a bad line says so, and where: it is not the whole recording.

@@ -46,6 +46,8 @@ public:
     }
 
     bool IsOpen() const override { return Opened; }
+    // Bytes delivered that the link has not read yet, whatever this turn's budget.
+    bool HasBytesWaiting() const { return Incoming.Count() > 0; }
     bool Read(uint8_t* byte) override;
     int64_t BytesAvailable() const override;
     void Write(const uint8_t* bytes, uint32_t& length) override;

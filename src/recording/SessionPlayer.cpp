@@ -29,6 +29,7 @@ bool TSessionPlayer::Open(const QString& path, QString& error) {
 }
 
 void TSessionPlayer::Start() {
+    Started = true;
     Anchor(std::chrono::microseconds(0));
     ReadNext();
     WakeUp.start(0);
@@ -121,10 +122,15 @@ void TSessionPlayer::PlayTurn() {
 
 bool TSessionPlayer::Take() {
     const TSessionDirection direction = Pending.Direction;
+    TookSample = false;
+    TakenUpTo = Pending.Time;
     if (direction == TSessionDirection::Rx) {
         ++RxCount;
-        BeforeLastRx = LastRx;
-        LastRx = Pending.Time;
+        if (Samples.Take(Pending.Bytes)) {
+            TookSample = true;
+            SampleBefore = LastSample;
+            LastSample = Pending.Time;
+        }
     } else if (direction == TSessionDirection::Tx) {
         ++TxCount;
     }
@@ -179,22 +185,36 @@ void TSessionPlayer::SetSpeed(double speed) {
 }
 
 bool TSessionPlayer::Seek(std::chrono::microseconds time, QString& error) {
+    // Everything taken so far lies before the time sought: the play goes on to there.
+    if (Started && time >= TakenUpTo) {
+        if (Over) {
+            return true;  // the end shows
+        }
+        CatchUpFrom(time);
+        return true;
+    }
     if (!Reader.Open(Path, error)) {
         return false;
     }
-    WakeUp.stop();
+    Started = true;
     Over = false;
     ReadError.clear();
     RxCount = TxCount = 0;
     LastTime = std::chrono::microseconds(0);
-    LastRx = BeforeLastRx = std::chrono::microseconds(-1);
+    TakenUpTo = LastSample = SampleBefore = std::chrono::microseconds(-1);
+    Samples.Reset();
     emit Restarted();
     ReadNext();
+    CatchUpFrom(time);
+    return true;
+}
+
+void TSessionPlayer::CatchUpFrom(std::chrono::microseconds time) {
+    WakeUp.stop();
     CatchingUp = true;
     CatchUpTo = time;
     PausedAt = std::max(time, std::chrono::microseconds(0));
     WakeUp.start(0);
-    return true;
 }
 
 void TSessionPlayer::CatchUp() {
@@ -229,14 +249,22 @@ void TSessionPlayer::StepForward() {
         CatchUp();
     }
     Pause();
+    QByteArray due;
+    std::chrono::microseconds lastDue{0};
     while (HasPending) {
         const std::chrono::microseconds at = Pending.Time;
         const QByteArray bytes = Pending.Bytes;
         if (Take()) {
-            PausedAt = at;
-            emit BytesArrived(bytes, at);
-            break;
+            due += bytes;
+            lastDue = at;
+            if (TookSample) {
+                break;
+            }
         }
+    }
+    if (!due.isEmpty()) {
+        PausedAt = lastDue;
+        emit BytesArrived(due, lastDue);
     }
     if (!HasPending) {
         Finish(ReadError);
@@ -245,9 +273,10 @@ void TSessionPlayer::StepForward() {
 
 bool TSessionPlayer::StepBack(QString& error) {
     Pause();
-    if (BeforeLastRx < std::chrono::microseconds(0)) {
-        return Seek(std::chrono::microseconds(-1), error);
-    }
-    // Every read at that time is delivered again, and the ones after it are not.
-    return Seek(BeforeLastRx, error);
+    // Every read up to the one that completed the sample before is delivered again; before the
+    // first sample, the reads before it.
+    const std::chrono::microseconds before = SampleBefore >= std::chrono::microseconds(0)
+                                                 ? SampleBefore
+                                                 : LastSample - std::chrono::microseconds(1);
+    return Seek(std::max(before, std::chrono::microseconds(-1)), error);
 }

@@ -6,9 +6,10 @@
 // only when playing as fast as possible. Runs on the event loop: a timer wakes the player when the
 // next event is due.
 //
-// The play can be paused, sped up or slowed down, stepped one read at a time and moved to any
-// time. A move starts the play again from the top of the file and delivers every read up to
-// that time at once, so what the reads build is what a play from the start to there builds.
+// The play can be paused, sped up or slowed down, stepped one telemetry sample at a time and
+// moved to any time. A move forward delivers every read up to that time at once; a move back
+// starts the play again from the top of the file and does the same, so what the reads build is
+// what a play from the start to there builds.
 // A time that goes back is played at once, as if it were the time before it.
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <chrono>
 
 #include "recording/MonotonicClock.h"
+#include "recording/SampleReads.h"
 #include "recording/SessionReader.h"
 
 class TSessionPlayer : public QObject {
@@ -58,18 +60,21 @@ public:
     // The recorded time the play has reached.
     std::chrono::microseconds Position() const;
 
-    // Moves the play to recorded time `time`: Restarted at once, then, from the event loop,
-    // every rx event up to `time` as fast as it can be read (in order, in BytesArrived
+    // Moves the play to recorded time `time`. Back from the last event taken: Restarted at once,
+    // and the play starts again from the top; forward: from where it is. Then, from the event
+    // loop, every rx event up to `time` as fast as it can be read (in order, in BytesArrived
     // emissions of up to 64 kB, a share each turn of the loop, so that a move an hour in
     // leaves the loop free), then the play goes on from there (or stays paused). Past the
-    // end, every event is delivered and the play finishes. False, with the reason, when the
-    // file cannot be read again (a pipe can be read once).
+    // end, every event is delivered and the play finishes (a play at its end stays there).
+    // False, with the reason, when the file cannot be read again (a pipe can be read once).
     bool Seek(std::chrono::microseconds time, QString& error);
     // A Seek's reads are still being delivered; Position is already the time sought.
     bool IsCatchingUp() const { return CatchingUp; }
-    // One rx event now, the next one; the play is paused first. Nothing after the end.
+    // The rx events now up to the next that completes a sample (TSampleReads), in one
+    // emission; the play is paused first. Nothing after the end.
     void StepForward();
-    // Back to the rx event before the last one delivered (the play is paused first): a Seek.
+    // Back to the read that completed the sample before the last one taken, or to just before
+    // the only one (the play is paused first): a Seek.
     bool StepBack(QString& error);
 
     qint64 RxEvents() const { return RxCount; }  // rx events emitted so far
@@ -105,20 +110,27 @@ private:
     void WakeAtNext();
     // One turn's share of a Seek's reads; the play goes on from the time sought after the last.
     void CatchUp();
+    // Delivers, from the event loop, every event still to come up to `time`.
+    void CatchUpFrom(std::chrono::microseconds time);
 
     QString Path;
     TSessionReader Reader;
     double Pace;
     bool Fastest;
     TMonotonicClock Clock;
-    std::chrono::nanoseconds Origin{0};     // the clock's time at which the play was at Base
-    std::chrono::microseconds Base{0};      // the play's recorded time at Origin
-    std::chrono::microseconds PausedAt{0};  // the play's time while paused
-    std::chrono::microseconds LastTime{0};  // the time of the last event read
-    std::chrono::microseconds LastRx{-1};   // the times of the last two rx events delivered
-    std::chrono::microseconds BeforeLastRx{-1};
-    TSessionEvent Pending;  // read, not yet played
+    std::chrono::nanoseconds Origin{0};       // the clock's time at which the play was at Base
+    std::chrono::microseconds Base{0};        // the play's recorded time at Origin
+    std::chrono::microseconds PausedAt{0};    // the play's time while paused
+    std::chrono::microseconds LastTime{0};    // the time of the last event read
+    std::chrono::microseconds TakenUpTo{-1};  // the time of the last event taken
+    // The times of the reads that completed the last two samples taken.
+    std::chrono::microseconds LastSample{-1};
+    std::chrono::microseconds SampleBefore{-1};
+    TSampleReads Samples;
+    bool TookSample = false;  // the event taken last completed a sample
+    TSessionEvent Pending;    // read, not yet played
     bool HasPending = false;
+    bool Started = false;
     bool Paused = false;
     bool CatchingUp = false;
     std::chrono::microseconds CatchUpTo{0};

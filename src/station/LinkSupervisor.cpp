@@ -27,6 +27,7 @@ TLinkSupervisor::TLinkSupervisor(TDevicePort& port, TPacketLink& link, QStringLi
     connect(Timer, &QTimer::timeout, this, &TLinkSupervisor::ReceiveTimerTimer);
     connect(&Port, &TBytePort::ReadyRead, this, &TLinkSupervisor::PortActivity);
     connect(&Port, &TBytePort::Failed, this, &TLinkSupervisor::PortActivity);
+    connect(&Port, &TDevicePort::LinkRestarted, this, &TLinkSupervisor::Reconnect);
 }
 
 void TLinkSupervisor::Start() {
@@ -89,6 +90,19 @@ void TLinkSupervisor::PortActivity() {
     if (AwaitingPort && !Closing) {
         AwaitingPort = false;
         QMetaObject::invokeMethod(this, &TLinkSupervisor::ReceiveTimerTimer, Qt::QueuedConnection);
+    }
+}
+
+void TLinkSupervisor::Reconnect() {
+    if (Closing || InTick) {
+        return;
+    }
+    AwaitingPort = false;
+    Port.Close();
+    SetPortName(AutoPortName);
+    ScanPorts();
+    if (!Closing && Open) {
+        Timer->start(0);  // the greeting
     }
 }
 

@@ -38,6 +38,11 @@ public:
     void SetPortName(const QString& name);
     void GreetRover();
 
+    // The port's link ended only to start again at once (TDevicePort::LinkRestarted): the steps
+    // of a lost link, the search's and the greeting's, without their waits. Not inside a tick
+    // (one waiting inside finds the port closed and takes the usual steps).
+    void Reconnect();
+
     // Ends the link for good: the timer stops, the port closes, and a tick in progress ends
     // at its next step without touching the port.
     void Release();

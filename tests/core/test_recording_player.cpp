@@ -249,53 +249,116 @@ TEST_F(SessionPlayback, APausedPlayStandsStillAndASpeedChangeKeepsThePlaceReache
     EXPECT_EQ(Player->Speed(), TSessionPlayer::SlowestSpeed);
 }
 
-TEST_F(SessionPlayback, StepsGoOneReadForwardAndBack) {
-    Play(Recording, 1);
+// A reference value, an actual value split over two reads, a receiver channel, a position,
+// and a reply: a step goes from one sample to the next however many reads it takes.
+const QByteArray Samples =
+    "0.000000 rx 04 00 00 00 04\n"
+    "0.100000 rx 10 00 e8 03 fb\n"
+    "0.100500 rx 10 01\n"
+    "0.101000 rx e8 03 fa\n"
+    "0.102000 rx 43 01 05 06 41\n"
+    "0.150000 tx 12 03 00 02 13\n"
+    "0.200000 rx 11 01 2c 01 3d\n"
+    "0.300000 rx 09 76 01 04 7a\n";
+
+TEST_F(SessionPlayback, StepsGoOneSampleForwardAndBack) {
+    Play(Samples, 1);
     Player->Start();
     Player->Pause();
-    const std::vector<TEmission> forward = {{QByteArray::fromHex("0400000004"), 0us},
-                                            {QByteArray::fromHex("1000"), 100ms},
-                                            {QByteArray::fromHex("e803fb"), 200ms},
-                                            {QByteArray::fromHex("1101"), 200500us}};
+    const std::vector<TEmission> forward = {
+        {QByteArray::fromHex("0400000004"
+                             "1000e803fb"
+                             "1001e803fa"),
+         101ms},
+        {QByteArray::fromHex("4301050641"), 102ms},
+        {QByteArray::fromHex("11012c013d"), 200ms},
+        {QByteArray::fromHex("097601047a"), 300ms},  // no sample: on to the end
+    };
     for (const TEmission& e : forward) {
         Emitted.clear();
         Player->StepForward();
         EXPECT_EQ(Emitted, std::vector<TEmission>{e});
         EXPECT_EQ(Player->Position(), e.RecordedAt);
     }
+    EXPECT_TRUE(Ended);
     EXPECT_EQ(Player->TxEvents(), 1);
-    // Back: from the start again, every read up to the one before the last.
+
+    // Back: from the start again, every read up to the one that completed the sample before
+    // the last; before the first sample, the reads before it.
+    const struct {
+        QByteArray Bytes;
+        microseconds Position;
+    } back[] = {
+        {QByteArray::fromHex("04000000041000e803fb1001e803fa4301050641"), 102ms},
+        {QByteArray::fromHex("04000000041000e803fb1001e803fa"), 101ms},
+        {QByteArray::fromHex("04000000041000e803fb1001"), 100999us},
+    };
     int restarts = 0;
     QObject::connect(Player.get(), &TSessionPlayer::Restarted, [&restarts] { ++restarts; });
-    Emitted.clear();
-    QString error;
-    ASSERT_TRUE(Player->StepBack(error)) << error.toStdString();
-    CatchUp();
-    EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("0400000004"
-                                                                    "1000"
-                                                                    "e803fb"),
-                                                200ms}}));
-    EXPECT_EQ(Player->Position(), 200ms);
-    EXPECT_TRUE(Player->IsPaused());
+    for (const auto& b : back) {
+        Emitted.clear();
+        Ended = false;
+        QString error;
+        ASSERT_TRUE(Player->StepBack(error)) << error.toStdString();
+        CatchUp();
+        QByteArray delivered;
+        for (const TEmission& e : Emitted) {
+            delivered += e.Bytes;
+        }
+        EXPECT_EQ(delivered.toHex().toStdString(), b.Bytes.toHex().toStdString());
+        EXPECT_EQ(Player->Position(), b.Position);
+        EXPECT_TRUE(Player->IsPaused());
+    }
+    EXPECT_EQ(restarts, 3);
 }
 
-// What a seek delivers is what a straight play delivers up to the same time: the rx bytes in
-// order, with the recorded time of the last.
-TEST_F(SessionPlayback, ASeekDeliversFromTheTopEveryReadUpToItsTimeAndPlaysOnFromThere) {
+// A move forward goes on from where the play is: nothing is undone, nothing delivered twice.
+TEST_F(SessionPlayback, AMoveForwardPlaysOnFromWhereThePlayIs) {
+    Play(Samples, 1);
+    int restarts = 0;
+    QObject::connect(Player.get(), &TSessionPlayer::Restarted, [&restarts] { ++restarts; });
+    Player->Start();
+    Player->Pause();
+    Player->StepForward();
+    Emitted.clear();
+    QString error;
+    ASSERT_TRUE(Player->Seek(200ms, error));
+    CatchUp();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("4301050641"
+                                                                    "11012c013d"),
+                                                200ms}}));
+    EXPECT_EQ(Player->Position(), 200ms);
+    // At the end, a move past it leaves the end shown.
+    ASSERT_TRUE(Player->Seek(1h, error));
+    CatchUp();
+    EXPECT_TRUE(Ended);
+    Emitted.clear();
+    ASSERT_TRUE(Player->Seek(2h, error));
+    CatchUp();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(Emitted.empty());
+    EXPECT_TRUE(Player->IsFinished());
+}
+
+// What a seek leaves delivered is what a straight play delivers up to the same time: the rx
+// bytes in order, with the recorded time of the last. Back, from the top again; forward, on.
+TEST_F(SessionPlayback, ASeekDeliversEveryReadUpToItsTimeAndPlaysOnFromThere) {
     const struct {
         const char* Name;
         microseconds To;
+        bool Restarts;
         QByteArray Bytes;  // delivered by the seek
         microseconds Position;
         bool Ended;
     } cases[] = {
-        {"the start", 0us, QByteArray::fromHex("0400000004"), 0us, false},
-        {"before the start", -1us, {}, 0us, false},
-        {"a read's time", 100ms, QByteArray::fromHex("04000000041000"), 100ms, false},
-        {"mid-packet", 150ms, QByteArray::fromHex("04000000041000"), 150ms, false},
-        {"the end", 1s, QByteArray::fromHex("04000000041000e803fb11012c013d"), 1s, true},
-        {"past the end", 1h, QByteArray::fromHex("04000000041000e803fb11012c013d"), 1s, true},
+        {"the start", 0us, true, QByteArray::fromHex("0400000004"), 0us, false},
+        {"before the start", -1us, true, {}, 0us, false},
+        {"a read's time", 100ms, true, QByteArray::fromHex("04000000041000"), 100ms, false},
+        {"mid-packet", 150ms, true, QByteArray::fromHex("04000000041000"), 150ms, false},
+        {"the play's time", 500ms, false, {}, 500ms, false},
+        {"the end", 1s, false, QByteArray::fromHex("2c013d"), 1s, true},
+        {"past the end", 1h, false, QByteArray::fromHex("2c013d"), 1s, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -306,10 +369,13 @@ TEST_F(SessionPlayback, ASeekDeliversFromTheTopEveryReadUpToItsTimeAndPlaysOnFro
         Player->PlayDue();
         Emitted.clear();
         Ended = false;
+        int restarts = 0;
+        QObject::connect(Player.get(), &TSessionPlayer::Restarted, [&restarts] { ++restarts; });
         QString error;
         ASSERT_TRUE(Player->Seek(c.To, error)) << error.toStdString();
         EXPECT_TRUE(Emitted.empty()) << "nothing comes from inside Seek";
         CatchUp();
+        EXPECT_EQ(restarts, c.Restarts ? 1 : 0);
         QByteArray delivered;
         for (const TEmission& e : Emitted) {
             delivered += e.Bytes;

@@ -169,6 +169,42 @@ TEST_F(ReplayBar, AMoveInTimeShowsWhatAStraightPlayToThatTimeShows) {
     }
 }
 
+// The texts the title had whenever it was painted.
+class TPaintedTexts : public QObject {
+public:
+    explicit TPaintedTexts(QLabel* label) : Label(label) { label->installEventFilter(this); }
+    QStringList Texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            Texts << Label->text();
+        }
+        return false;
+    }
+
+private:
+    QLabel* Label;
+};
+
+// A move back used to show the lost link's look ("Detecting", the pages hidden) and the charts
+// filling again for as long as the session took to play again.
+TEST_F(ReplayBar, AMoveBackKeepsThePictureUntilItHasCaughtUp) {
+    TFakeClock clock;
+    const auto window = PlayedTo(clock, 1h);
+    TFormProbe& f = **window;
+    const QString title = f.RoverName->text();
+    TPaintedTexts painted(f.RoverName);
+    f.Replay->SeekTo(1300ms);
+    Settle(*window);
+    ASSERT_TRUE(WaitUntil([&] { return window->Form->centralWidget()->updatesEnabled(); }, 20s));
+    ASSERT_TRUE(WaitUntil([&] { return !painted.Texts.isEmpty(); }, 20s));
+    for (const QString& text : painted.Texts) {
+        EXPECT_EQ(text.toStdString(), title.toStdString());
+    }
+    EXPECT_FALSE(f.PageControl->isHidden());
+}
+
 TEST_F(ReplayBar, TheKeysTheSliderAndTheTypedTimeSteerTheReplay) {
     TFakeClock clock;
     const auto window = PlayedTo(clock, 1300ms);
@@ -195,12 +231,12 @@ TEST_F(ReplayBar, TheKeysTheSliderAndTheTypedTimeSteerTheReplay) {
     QTest::keyClick(f.AcquireMemo, Qt::Key_Right);
     EXPECT_EQ(player.Position(), 1300ms) << "the memo's cursor moved, not the replay";
 
-    // Right and Left step one read; with Shift, a second.
+    // Right and Left step one sample (a reference and its actual value); with Shift, a second.
     f.PageControl->setFocus();
     QTest::keyClick(window_, Qt::Key_Right);
     EXPECT_EQ(player.Position(), 1300500us);
     QTest::keyClick(window_, Qt::Key_Right);
-    EXPECT_EQ(player.Position(), 1302ms);
+    EXPECT_EQ(player.Position(), 1302500us);
     QTest::keyClick(window_, Qt::Key_Left);
     EXPECT_EQ(player.Position(), 1300500us);
     QTest::keyClick(window_, Qt::Key_Left, Qt::ShiftModifier);

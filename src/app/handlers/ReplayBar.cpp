@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -71,19 +72,29 @@ bool TakesText(const QWidget* focus) {
 
 TReplayBar::TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainWindow& window,
                        TReplayPort& replay)
-    : C(context), Frame(frame), Replay(replay), Seekable(QFileInfo(replay.Path()).isFile()) {
+    : C(context),
+      Frame(frame),
+      MainWindow(window),
+      Replay(replay),
+      Seekable(QFileInfo(replay.Path()).isFile()) {
     Build(window);
     Refresh = new QTimer(this);
     Refresh->setInterval(100);
-    connect(Refresh, &QTimer::timeout, this, &TReplayBar::ShowPosition);
+    connect(Refresh, &QTimer::timeout, this, [this] {
+        ReleasePictureWhenSettled();
+        ShowPosition();
+    });
     Refresh->start();
     qApp->installEventFilter(this);
-    // A move in time plays the session again from its start: the charts and the telemetry's
-    // values start anew with it.
+    // A move back in time plays the session again from its start: the charts and the
+    // telemetry's values start anew with it, out of sight until it has caught up.
     connect(&Replay.Player(), &TSessionPlayer::Restarted, this, [this] {
+        HoldPicture();
         C.Station.Acquisition.ClearCharts();
         C.Station.Rover.ForgetTelemetry();
     });
+    connect(&C.Station.Supervisor, &TLinkSupervisor::TickEnded, this,
+            &TReplayBar::ReleasePictureWhenSettled);
     StartIndex();
     ShowPosition();
 }
@@ -110,9 +121,9 @@ void TReplayBar::Build(QMainWindow& window) {
     PlayBtn->setMinimumWidth(PlayBtn->fontMetrics().horizontalAdvance(QStringLiteral("Pause")) +
                              18);
     StepBackBtn = NewButton(strip, "ReplayStepBackBtn", QStringLiteral("<"),
-                            QStringLiteral("Back one read (Left; Shift+Left: a second)"));
+                            QStringLiteral("Back one sample (Left; Shift+Left: a second)"));
     StepForwardBtn = NewButton(strip, "ReplayStepForwardBtn", QStringLiteral(">"),
-                               QStringLiteral("On one read (Right; Shift+Right: a second)"));
+                               QStringLiteral("On one sample (Right; Shift+Right: a second)"));
     SpeedBox = new QComboBox(strip);
     SpeedBox->setObjectName(QStringLiteral("ReplaySpeedBox"));
     SpeedBox->setEditable(true);
@@ -204,11 +215,15 @@ void TReplayBar::StartIndex() {
         if (!seekable) {
             control->setToolTip(
                 QStringLiteral("A session from a pipe is read once: it plays "
-                               "on, but cannot be moved in."));
+                               "on and moves forward, but cannot go back."));
         }
     }
     LengthLabel->setText(seekable ? QStringLiteral("/ ...") : QString());
     if (!seekable) {
+        TimeEdit->setEnabled(true);
+        TimeEdit->setToolTip(
+            QStringLiteral("The replay's time in seconds: type a later one and "
+                           "Enter (a session from a pipe moves forward only)"));
         return;
     }
     QPointer<TReplayBar> self(this);
@@ -268,6 +283,30 @@ void TReplayBar::TakeIndex(const TSessionIndex& index) {
     ShowPosition();
 }
 
+// The window keeps the picture of where the replay was, rather than the lost link and the
+// charts filling again or racing on, until the move has caught up.
+void TReplayBar::HoldPicture() {
+    if (!HeldSince.isValid()) {
+        MainWindow.centralWidget()->setUpdatesEnabled(false);
+        MainWindow.statusBar()->setUpdatesEnabled(false);
+    }
+    HeldSince.start();
+}
+
+// Caught up: everything delivered has been taken and no tick is under way; or, when the
+// play goes on and its bytes keep coming, a little after the catching up.
+void TReplayBar::ReleasePictureWhenSettled() {
+    if (!HeldSince.isValid() || Replay.Player().IsCatchingUp() || C.Station.Supervisor.Ticking()) {
+        return;
+    }
+    if (Replay.HasBytesWaiting() && HeldSince.elapsed() < MaxPictureHoldMs) {
+        return;
+    }
+    HeldSince.invalidate();
+    MainWindow.centralWidget()->setUpdatesEnabled(true);
+    MainWindow.statusBar()->setUpdatesEnabled(true);
+}
+
 void TReplayBar::ShowPosition() {
     const TSessionPlayer& player = Replay.Player();
     const microseconds now = player.Position();
@@ -312,15 +351,18 @@ void TReplayBar::StepBackBtnClick() {
     ShowPosition();
 }
 
+// A session from a pipe is read once: it moves forward only.
 void TReplayBar::SeekTo(microseconds time) {
-    if (!Seekable) {
+    TSessionPlayer& player = Replay.Player();
+    if (!Seekable && time < player.Position()) {
         return;
     }
     const microseconds end = Indexed ? Found.Duration : time;
     QString error;
-    if (!Replay.Player().Seek(std::clamp(time, microseconds(0), std::max(end, microseconds(0))),
-                              error)) {
+    if (!player.Seek(std::clamp(time, microseconds(0), std::max(end, microseconds(0))), error)) {
         ShowError(error);
+    } else if (player.IsCatchingUp()) {
+        HoldPicture();
     }
     ShowPosition();
 }

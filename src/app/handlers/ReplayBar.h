@@ -3,10 +3,11 @@
 // The replay's controls, in a tool bar below the pages that exists only while a session
 // replays (the window grows by its height; nothing of the live layout moves): play and
 // pause, the speed, the time as a slider with the session's markers and as typed seconds,
-// a step of one read forward and back, the markers as a list and as jumps to the next and
-// the one before, and the export of what the window shows. Space, Left and Right (with Shift:
+// a step of one telemetry sample forward and back, the markers as a list and as jumps to the next
+// and the one before, and the export of what the window shows. Space, Left and Right (with Shift:
 // a second) work wherever the focus is, unless a text box has it.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -33,6 +34,9 @@ class TReplayBar : public QObject {
 public:
     // Tenths of a second a slider step is.
     static constexpr int SliderUnitsPerSecond = 10;
+    // The longest the picture is held after a move has caught up while the play's bytes keep
+    // coming.
+    static constexpr int MaxPictureHoldMs = 300;
 
     TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainWindow& window,
                TReplayPort& replay);
@@ -74,6 +78,8 @@ private:
     void StartIndex();
     void TakeIndex(const TSessionIndex& index);
     void ShowPosition();
+    void HoldPicture();
+    void ReleasePictureWhenSettled();
     void ChooseSpeed();
     void TypeTime();
     void ShowError(const QString& text);
@@ -82,6 +88,7 @@ private:
 
     TFormContext C;
     TFrameWidgets& Frame;  // the save dialog is the frame's
+    QMainWindow& MainWindow;
     TReplayPort& Replay;
     bool Seekable;  // a file read again for each seek; a pipe is read once
     TSessionIndex Found;
@@ -89,4 +96,5 @@ private:
     std::atomic<bool> StopIndex{false};
     std::thread Indexer;
     QTimer* Refresh = nullptr;
+    QElapsedTimer HeldSince;  // valid while the picture is held
 };
