@@ -5,9 +5,10 @@
 //   e2e_replay [SECONDS_OF_SESSION]   (default 3600)
 //
 // Figures: the session's size and the time to write it; the index's reading time on its
-// thread and the longest the window's event loop was held meanwhile; for seeks to 10 %, 50 %
-// and 90 % of the session, the time from the seek to the first frame painted after the link
-// has taken everything up to there, and the longest hold of the event loop; at 20x, the
+// thread and the longest the window's event loop was held meanwhile; for moves forward to 10 %,
+// 50 % and 90 % of the session and back to 50 %, 10 % and (from 95 %) 90 %, the time from the
+// move to the first frame painted after the link has taken everything up to there, and the
+// longest hold of the event loop; a step back at 90 %; at 20x, the
 // samples played per second of wall time and the longest hold of the event loop over 5 s;
 // the index's memory.
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "app/widgets/FramePacer.h"
 #include "protocol/Packet.h"
@@ -131,12 +133,25 @@ int main(int argc, char* argv[]) {
         sizeof(TSessionIndex) + f.Replay->Index().Markers.size() * sizeof(TSessionMarker),
         f.Replay->Index().Markers.size());
     TFramePacer* pacer = TFramePacer::Of(&form);
-    for (const int percent : {10, 50, 90}) {
+    // Forward moves play on from where the replay is; moves back play the session again from
+    // its start.
+    const struct {
+        const char* Name;
+        int Percent;
+    } moves[] = {{"seek10", 10}, {"seek50", 50}, {"seek90", 90},
+                 {"back50", 50}, {"back10", 10}, {"back90", 90}};
+    for (const auto& move : moves) {
         bool painted = false;
         const auto seen = QObject::connect(pacer, &TFramePacer::FrameDue, [&] { painted = true; });
         watch.restart();
         loop.Start();
-        f.Replay->SeekTo(microseconds(int64_t(seconds) * 10'000 * percent));
+        if (std::string_view(move.Name) == "back90") {
+            f.Replay->SeekTo(microseconds(int64_t(seconds) * 10'000 * 95));
+            WaitUntil([&] { return Settled(f); }, 600s);
+            watch.restart();
+            loop.Start();
+        }
+        f.Replay->SeekTo(microseconds(int64_t(seconds) * 10'000 * move.Percent));
         WaitUntil([&] { return Settled(f); }, 600s);
         painted = false;
         pacer->RequestFrame();
@@ -144,9 +159,16 @@ int main(int argc, char* argv[]) {
         const qint64 seekMs = watch.elapsed();
         const qint64 holdMs = loop.Stop();
         QObject::disconnect(seen);
-        std::printf(" seek%d_ms=%lld seek%d_hold_ms=%lld", percent, static_cast<long long>(seekMs),
-                    percent, static_cast<long long>(holdMs));
+        std::printf(" %s_ms=%lld %s_hold_ms=%lld", move.Name, static_cast<long long>(seekMs),
+                    move.Name, static_cast<long long>(holdMs));
     }
+    // A step back at 90 %: the session played again up to the sample before.
+    watch.restart();
+    loop.Start();
+    f.Replay->StepBackBtnClick();
+    WaitUntil([&] { return Settled(f); }, 600s);
+    std::printf(" stepback90_ms=%lld stepback90_hold_ms=%lld",
+                static_cast<long long>(watch.elapsed()), static_cast<long long>(loop.Stop()));
     replay.Player().SetSpeed(20);
     replay.Player().Resume();
     const qint64 before = replay.Player().RxEvents();

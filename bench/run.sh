@@ -23,7 +23,7 @@ sbs_replies=${SBS_REPLIES:-300}
 export QT_QPA_PLATFORM=offscreen
 
 for program in bench_framing bench_dispatch bench_graph bench_recording e2e_link e2e_runs \
-    e2e_experiment \
+    e2e_experiment e2e_replay \
     side_by_side pty_echo; do
     if [ ! -x "$build/bench/$program" ]; then
         echo "run.sh: $build/bench/$program is missing; build first (make build)" >&2
@@ -302,6 +302,23 @@ overhead=$(median sweep overhead_pct)
 row "sweep of 20 trials (one runaway): wall time / the trials' own capture time" \
     "$(median sweep wall_s) s / $(median sweep capture_s) s (+$overhead %)" "≤ +10 %" \
     "$(met "$overhead" "<=" 10)"
+
+# The replay bar over a one-hour session: its index, moves in time, a step back, 20x.
+echo "running e2e_replay" >&2
+for ((i = 0; i < repeat; i++)); do
+    e2e_lines+=("scenario=replay $("$build/bench/e2e_replay" 3600 2>/dev/null)")
+done
+row "replay of an hour (about 107 MB): index on its own thread / longest hold of the window" \
+    "$(median replay index_ms) ms / $(median replay index_hold_ms) ms" "hold ≤ 50 ms" \
+    "$(met "$(median replay index_hold_ms)" "<=" 50)"
+for move in seek10 seek50 seek90 back50 back10 back90 stepback90; do
+    figure=$(median replay "${move}_ms")
+    row "replay of an hour: $move to the first frame painted (longest hold)" \
+        "$figure ms ($(median replay "${move}_hold_ms") ms)" "≤ 200 ms" "$(met "$figure" "<=" 200)"
+done
+row "replay of an hour at 20x: samples taken and drawn a second (longest hold)" \
+    "$(median replay play20x_samples_per_s) ($(median replay play20x_hold_ms) ms)" "10,000" \
+    "$(met 9900 "<=" "$(median replay play20x_samples_per_s)")"
 
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 echo "| What | Figure (median of $repeat) | Target | Met |"
