@@ -258,6 +258,8 @@ TEST_F(ReplayBar, TheKeysTheSliderAndTheTypedTimeSteerTheReplay) {
     EXPECT_EQ(player.Position(), 1800ms);
     QTest::mouseClick(bar.PreviousMarkerBtn, Qt::LeftButton);
     EXPECT_EQ(player.Position(), 1500ms);
+    EXPECT_EQ(bar.MarkerList->currentIndex(), 1) << "the list names the marker passed";
+    EXPECT_EQ(bar.TimeEdit->text(), "1.500");
     QTest::mouseClick(bar.NextMarkerBtn, Qt::LeftButton);
     EXPECT_EQ(player.Position(), 1800ms);
     bar.MarkerList->activated(0);

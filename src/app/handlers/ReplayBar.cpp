@@ -1,5 +1,6 @@
 #include "app/handlers/ReplayBar.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -37,8 +38,8 @@ constexpr microseconds OneSecond{1'000'000};
 constexpr microseconds MarkerNearby{50'000};
 constexpr double Speeds[] = {0.1, 0.25, 0.5, 1, 2, 4, 10, 20};
 
-QString SecondsText(microseconds time) {
-    return QString::number(double(time.count()) / 1e6, 'f', 1);
+QString SecondsText(microseconds time, int decimals = 1) {
+    return QString::number(double(time.count()) / 1e6, 'f', decimals);
 }
 
 QString SpeedText(double speed) {
@@ -141,7 +142,7 @@ void TReplayBar::Build(QMainWindow& window) {
     TimeEdit = new QLineEdit(strip);
     TimeEdit->setObjectName(QStringLiteral("ReplayTimeEdit"));
     TimeEdit->setToolTip(QStringLiteral("The replay's time in seconds: type one and Enter"));
-    TimeEdit->setMaximumWidth(64);
+    TimeEdit->setMaximumWidth(76);
     TimeEdit->setAlignment(Qt::AlignRight);
     LengthLabel = new QLabel(strip);
     LengthLabel->setObjectName(QStringLiteral("ReplayLengthLabel"));
@@ -317,7 +318,13 @@ void TReplayBar::ShowPosition() {
         TimeSlider->setValue(int(now.count() * SliderUnitsPerSecond / 1'000'000));
     }
     if (!TimeEdit->hasFocus()) {
-        TimeEdit->setText(SecondsText(now));
+        TimeEdit->setText(SecondsText(now, 3));  // a step of a sample is milliseconds
+    }
+    // The list names the marker the replay last passed.
+    const auto passed = std::find_if(Found.Markers.rbegin(), Found.Markers.rend(),
+                                     [now](const TSessionMarker& m) { return m.Time <= now; });
+    if (passed != Found.Markers.rend() && !MarkerList->view()->isVisible()) {
+        MarkerList->setCurrentIndex(int(Found.Markers.rend() - passed) - 1);
     }
 }
 
