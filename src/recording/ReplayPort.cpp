@@ -71,7 +71,9 @@ void TReplayPort::Restart() {
         Close();
         emit Failed();
     }
-    emit LinkRestarted();
+    if (!Released) {
+        emit LinkRestarted();
+    }
 }
 
 // A replay stopped by a bad line says so, and where: it is not the whole recording.
