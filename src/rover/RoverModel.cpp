@@ -92,32 +92,41 @@ void TRoverModel::HandleRoverReply(const Packet& reply) {
 }
 
 void TRoverModel::HandleMotorReport(bool on) {
-    if (TakeAwaitedMotorReport(on)) {
-        if (on != Motors) {
-            Motors = on;
-            emit MotorsChanged(on);
-        }
-    } else {
-        SetMotors(on);
+    switch (TakeAwaitedMotorReport(on)) {
+        case TMotorReportAge::RoversOwn:
+            SetMotors(on);
+            break;
+        case TMotorReportAge::Answer:
+            if (on != Motors) {
+                Motors = on;
+                emit MotorsChanged(on);
+            }
+            break;
+        case TMotorReportAge::Stale:
+            return;
     }
     emit MotorsReported(on);
 }
 
-// Reports come in the order of the packets; one that matches no awaited state is the rover's
-// own (the greeting's, or a change of its own), and leaves the awaited ones waiting.
-bool TRoverModel::TakeAwaitedMotorReport(bool on) {
+// The rover answers in order, so the report awaited next is the oldest packet's, and one that
+// comes while a later packet's is still to come describes the rover before that packet,
+// whatever made it (the greeting, "Get values", a change of its own): only the last packet's
+// answer decides. A report that is not the oldest packet's state leaves the list as it is: a
+// report lost on the way is forgotten with time, not guessed by matching a later packet, which
+// a stale report of the same state would answer too early.
+TRoverModel::TMotorReportAge TRoverModel::TakeAwaitedMotorReport(bool on) {
     const uint32_t now = Link.LinkClock().TickCount();
     while (!AwaitedMotorReports.empty() &&
            now - AwaitedMotorReports.front().SentAt > MotorReportWaitMs) {
         AwaitedMotorReports.pop_front();
     }
-    for (auto it = AwaitedMotorReports.begin(); it != AwaitedMotorReports.end(); ++it) {
-        if (it->On == on) {
-            AwaitedMotorReports.erase(it);
-            return true;
-        }
+    if (AwaitedMotorReports.empty()) {
+        return TMotorReportAge::RoversOwn;
     }
-    return false;
+    if (AwaitedMotorReports.front().On == on) {
+        AwaitedMotorReports.pop_front();
+    }
+    return AwaitedMotorReports.empty() ? TMotorReportAge::Answer : TMotorReportAge::Stale;
 }
 
 void TRoverModel::HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3) {

@@ -60,8 +60,10 @@ public:
     // the command (an acknowledge request) does not change what a reply means; codes and
     // sub-codes no row knows change nothing. A motor report the rover makes of its own accord
     // that changes the motors sends the motor packet with the reported state back; one that
-    // answers a motor packet still awaiting its report only sets the state, so that two
-    // opposite reports in flight cannot echo each other back and forth.
+    // answers the last motor packet sent only sets the state, so that two opposite reports in
+    // flight cannot echo each other back and forth; one that comes while a motor packet still
+    // awaits its report is older than that packet and changes nothing, so that the greeting's
+    // report arriving after Start does not undo it.
     void HandleRoverReply(const Packet& reply);
     // Velocity or position telemetry (the command byte must be 0x10 or 0x11 exactly, parameter
     // 1 0 for the reference, 1 for the actual value).
@@ -164,6 +166,8 @@ signals:
     void RoverNumberReported(int number);
     // p1 1: the rover's packet mode, p1 2: its answer to a change.
     void PacketModeReported(int parameter1, bool synchronous);
+    // The motors as the rover reports them now (a report older than a motor packet still on
+    // its way is not said).
     void MotorsReported(bool on);
     void ConverterModeReported(int index);  // 1 calibrate, 2 normal
     void ReceiverModeReported(int mode);
@@ -181,9 +185,12 @@ private:
     void Send(PacketCommand command, int p1, int p2, int p3);
     void HandleSpecialReply(uint8_t p1, uint8_t p2, uint8_t p3);
     void HandleCoefficientReadBack(const Packet& reply);
+    // What a motor report is to the motor packets sent: the rover's own (no report awaited),
+    // the answer to the last packet sent, or older than a packet still awaiting its report.
+    enum class TMotorReportAge { RoversOwn, Answer, Stale };
     void HandleMotorReport(bool on);
-    // Whether a motor packet of state `on` still awaits its report; if so, it has it now.
-    bool TakeAwaitedMotorReport(bool on);
+    // What the report of state `on` is; the packet it answers awaits no more.
+    TMotorReportAge TakeAwaitedMotorReport(bool on);
     // One coefficient's write packet; its read-back is then checked against `value`.
     void WriteCoefficient(int index, int16_t value);
     // The dialog's write packets, then auto mode off.

@@ -257,47 +257,76 @@ struct TRoverWithSimulation : TRoverOnMemory {
     Packets InFlight;
 };
 
-// Guards the motors switching on and off by themselves: the reports of Stop and of a Start
-// right after it were both in flight, each flipped the motors, and each flip was echoed.
-TEST(MotorReports, StopThenStartInQuickSuccessionEndsWithTheMotorsOnAndNoEcho) {
-    TRoverWithSimulation r(true);
-    r.Rover.SetMotors(true);
-    r.RunUntilQuiet();
-    r.Rover.StopMotors();
-    r.Rover.StartMotors();
-    EXPECT_EQ(r.Transmit(), 4u) << "off twice, on twice";
-    EXPECT_EQ(r.RunUntilQuiet(), 0u) << "the reports answer them, nothing goes back";
-    EXPECT_TRUE(r.InFlight.empty());
-    EXPECT_TRUE(r.Rover.MotorsOn());
-    EXPECT_TRUE(r.RoverMotorsOn());
-}
+// Guards the operator's switch undone by a report older than it: the rover's reports of its
+// state (the greeting's, "Get values"', a Stop's before a Start) still on their way when the
+// operator switched the motors flipped them, and the flip was echoed. Each report that comes
+// while a later motor packet's is still to come now changes nothing; the last one decides.
+TEST(MotorReports, AReportOlderThanTheOperatorsSwitchSendsNothingBackAndLeavesTheSwitchAsItIs) {
+    using TAct = std::function<void(TRoverWithSimulation&)>;
+    const TAct greet = [](TRoverWithSimulation& r) { r.Rover.SendStartup(); };
+    const TAct getValues = [](TRoverWithSimulation& r) { r.Link.SendPacket(0x09, 'g', 'i', 0x0A); };
+    const TAct start = [](TRoverWithSimulation& r) { r.Rover.StartMotors(); };
+    const TAct stop = [](TRoverWithSimulation& r) { r.Rover.StopMotors(); };
+    const struct {
+        const char* Says;
+        bool MotorsBefore;
+        std::vector<TAct> Acts;  // all sent before the rover's first answer comes
+        bool MotorsAfter;
+    } cases[] = {
+        {"the greeting's off crossing a Start", false, {greet, start}, true},
+        {"the greeting's on crossing a Stop", true, {greet, stop}, false},
+        {"the off of Get values crossing a Start", false, {getValues, start}, true},
+        {"the greeting's off crossing a Stop of the same state and a Start",
+         false,
+         {greet, stop, start},
+         true},
+        {"the greeting's on crossing a Start of the same state and a Stop",
+         true,
+         {greet, start, stop},
+         false},
+        {"the reports of a Stop crossing a Start", true, {stop, start}, true},
+        {"the reports of a Start crossing a Stop", false, {start, stop}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Says);
+        TRoverWithSimulation r(c.MotorsBefore);
+        r.Rover.SetMotors(c.MotorsBefore);
+        r.RunUntilQuiet();
+        for (const TAct& act : c.Acts) {
+            act(r);
+        }
+        r.Transmit();
+        r.Seen.Take();
+        QStringList switched;
+        QObject::connect(&r.Rover, &TRoverModel::MotorsChanged, [&switched](bool on) {
+            switched << QString("switched %1").arg(on ? 1 : 0);
+        });
 
-// Guards the same fault with the greeting's motor report still on its way when the motors are
-// started: the exchange ends, and the station and the rover agree on the motors.
-TEST(MotorReports, AGreetingsReportCrossingAStartEndsTheExchangeWithBothSidesAgreeing) {
-    TRoverWithSimulation r(false);
-    r.Rover.SendStartup();
-    r.Transmit();
-    r.Rover.StartMotors();
-    const size_t sent = r.RunUntilQuiet();
-    EXPECT_TRUE(r.InFlight.empty()) << "still echoing after " << sent << " packets";
-    EXPECT_LE(sent, 3u);
-    EXPECT_EQ(r.Rover.MotorsOn(), r.RoverMotorsOn());
+        EXPECT_EQ(r.RunUntilQuiet(), 0u) << "nothing goes back";
+        EXPECT_TRUE(r.InFlight.empty());
+        EXPECT_EQ(switched, QStringList{}) << "the operator's switch holds throughout";
+        EXPECT_EQ(r.Seen.Take().filter("motors"),
+                  QStringList{QString("motors %1").arg(c.MotorsAfter ? 1 : 0)})
+            << "only the last report is the rover's state now";
+        EXPECT_EQ(r.Rover.MotorsOn(), c.MotorsAfter);
+        EXPECT_EQ(r.RoverMotorsOn(), c.MotorsAfter);
+    }
 }
 
 TEST(MotorReports, AnAwaitedReportIsForgottenAfterASecondAndAReportOfTheRoversOwnIsEchoedAgain) {
     TRoverOnMemory r;
     r.Rover.StartMotors();
     r.Sent();
+    r.Rover.HandleRoverReply(P(0x12, 4, 0, 0));
+    r.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    EXPECT_EQ(r.Sent(), Packets{}) << "both older than the second Start packet";
     r.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
     r.Rover.HandleRoverReply(P(0x12, 4, 0, 0));
-    EXPECT_EQ(r.Sent(), Packets{P(0x12, 0, 0, 2)}) << "a state no packet awaited is the rover's";
-    r.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
-    EXPECT_EQ(r.Sent(), Packets{}) << "the first Start packet's report, still awaited";
+    EXPECT_EQ(r.Sent(), Packets{MotorsOffPacket}) << "after the last answer, the rover's own";
     r.Clock.WaitForEvents(1001);
-    r.Rover.HandleRoverReply(P(0x12, 4, 0, 0));
-    EXPECT_EQ(r.Sent(), Packets{P(0x12, 0, 0, 2)}) << "the echo's report came too late";
-    EXPECT_FALSE(r.Rover.MotorsOn());
+    r.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    EXPECT_EQ(r.Sent(), Packets{MotorsOnPacket}) << "the echo's report came too late";
+    EXPECT_TRUE(r.Rover.MotorsOn());
 }
 
 // ---- Telemetry ----

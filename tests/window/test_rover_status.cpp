@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "app/widgets/DblClickLabel.h"
+#include "sim/RoverFirmware.h"
 #include "support/GreetedLink.h"
 #include "support/RoverLink.h"
 
@@ -48,6 +50,13 @@ void ExpectMotorsShownOn(Form& f, bool on) {
     EXPECT_EQ(f.PWMCheckBox->isChecked(), on);
     EXPECT_EQ(InFrontOf(f.PositionStopBtn, f.PositionStartBtn), on);
     EXPECT_EQ(InFrontOf(f.VelocityStopBtn, f.VelocityStartBtn), on);
+}
+
+// Start, answered by the rover: the motors run and no motor report is awaited any more.
+void StartAnswered(Form& f) {
+    f.Motion.PositionStartBtnClick();
+    f.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    f.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
 }
 
 void ExpectAcquiring(Form& f, bool acquiring) {
@@ -179,13 +188,13 @@ const ReplyCase ReplyCases[] = {
      [](Form& f) { ExpectMotorsShownOn(f, true); }},
     {"motor state 0 clears the box, shows Start and sends motors off",
      false,
-     [](Form& f) { f.Motion.PositionStartBtnClick(); },
+     StartAnswered,
      P(0x12, 4, 0, 0),
      {P(0x12, 0, 0x00, 0x02)},
      [](Form& f) { ExpectMotorsShownOn(f, false); }},
     {"motor state 1 on motors already shown on sends nothing",
      false,
-     [](Form& f) { f.Motion.PositionStartBtnClick(); },
+     StartAnswered,
      P(0x12, 4, 1, 0),
      {},
      [](Form& f) { ExpectMotorsShownOn(f, true); }},
@@ -481,9 +490,7 @@ TEST(RoverSetup, PcRfNumberHasNoEffect) {
 TEST(RoverReplies, TheReportsOfAStopAndAStartInFlightTogetherSendNothingBackAndLeaveTheMotorsOn) {
     TRoverLink link(true);
     Form& f = link.Form();
-    f.Motion.PositionStartBtnClick();
-    f.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
-    f.Rover.HandleRoverReply(P(0x12, 4, 3, 0));
+    StartAnswered(f);
     link.Sent();
 
     f.Motion.PositionStopBtnClick();
@@ -495,4 +502,80 @@ TEST(RoverReplies, TheReportsOfAStopAndAStartInFlightTogetherSendNothingBackAndL
     }
     EXPECT_EQ(link.Sent(), Packets{});
     ExpectMotorsShownOn(f, true);
+}
+
+namespace {
+
+// The simulated rover on the far side of a pseudo-terminal. It answers in order, the greeting
+// at once, but holds the state report that follows the greeting, and every answer after it,
+// until the test lets them go.
+struct TRoverHoldingItsState {
+    TBytes Answer(const TBytes& bytes) {
+        for (uint8_t b : bytes) {
+            Firmware.ReceiveByte(b);
+        }
+        const bool greeting = bytes == TGreetedLink::Greeting;
+        TBytes now;
+        for (const Packet& p : Firmware.TakeOutput()) {
+            // The greeting's first answer goes at once, the state after it waits.
+            TBytes& to = Holding || (greeting && !now.empty()) ? Held : now;
+            const auto b = p.Bytes();
+            to.insert(to.end(), b.begin(), b.end());
+        }
+        Holding = Holding || greeting;
+        return now;
+    }
+
+    // Sends what was held, then `after`, and answers at once from then on.
+    void Release(const Packet& after) {
+        const auto b = after.Bytes();
+        Held.insert(Held.end(), b.begin(), b.end());
+        Holding = false;
+        Peer.Write(std::exchange(Held, {}));
+    }
+
+    TPtyPeer Peer;
+    TRoverFirmware Firmware{TRoverSimOptions{}};
+    bool Holding = false;
+    TBytes Held;
+    TScriptedRover Rover{Peer, [this](const TBytes& packet) { return Answer(packet); }};
+};
+
+}  // namespace
+
+// Guards the operator's Start undone by the greeting: the rover's state report (motors off)
+// came after Start, was taken for a change of the rover's own, cleared "Enable Motors" and sent
+// motors off, so the rover stood still while the window had shown it running.
+TEST(RoverReplies, TheGreetingsMotorReportArrivingAfterStartSendsNothingBackAndKeepsTheMotorsOn) {
+    TRoverHoldingItsState rover;
+    TWindowUnderTest window(TGreetedLink::Options(rover.Peer));
+    Form& f = *window;
+    ASSERT_TRUE(WaitUntil([&] { return f.Supervisor.RoverDetected(); }));
+    QList<bool> shown;
+    QObject::connect(f.PWMCheckBox, &QCheckBox::toggled, [&shown](bool on) { shown << on; });
+    const size_t heard = rover.Rover.Packets.size();
+
+    QTest::mouseClick(f.PositionStartBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return rover.Rover.Packets.size() == heard + 3; }));
+    rover.Release(P(0x09, 'z', 5, 0));
+    ASSERT_TRUE(WaitUntil([&] { return f.RoverName->text() == "D   rvik: Ilvo"; }))
+        << "the state, the Start's answers and a last report have all come";
+    // A packet no handler sends marks the end of what the window sent meanwhile.
+    const Packet marker = P(0x07, 0xA5, 0x5A, 0xC3);
+    f.Link.SendPacket(marker.Command, marker.Parameter1, marker.Parameter2, marker.Parameter3);
+    const auto markerBytes = marker.Bytes();
+    ASSERT_TRUE(WaitUntil([&] {
+        return rover.Rover.Packets.back() == TBytes(markerBytes.begin(), markerBytes.end());
+    }));
+
+    std::vector<Packet> wire;
+    for (size_t i = heard; i < rover.Rover.Packets.size(); ++i) {
+        const TBytes& b = rover.Rover.Packets[i];
+        wire.push_back(Packet{b[0], b[1], b[2], b[3], b[4]});
+    }
+    EXPECT_EQ(wire, (Packets{P(0x20, 'b', 0, 0), P(0x12, 3, 0, 2), P(0x12, 3, 0, 2), marker}))
+        << "no motors off went back";
+    EXPECT_EQ(shown, QList<bool>{true}) << "Enable Motors stayed on from Start on";
+    ExpectMotorsShownOn(f, true);
+    EXPECT_TRUE(rover.Firmware.Motion().MotorsOn());
 }

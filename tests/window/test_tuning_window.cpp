@@ -279,8 +279,9 @@ TEST(TuningWithARover, ReadBacksThatDifferAfterALoadStayMarkedWithBothValues) {
     const size_t heard = rover.Rover.Packets.size();
     QTest::mouseClick(f.GBtn, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return rover.Rover.Packets.size() >= heard + 3; }));
-    rover.Peer.Write({0x12, 0x04, 0x03, 0x00, 0x15});  // after the read-backs: motors on
-    ASSERT_TRUE(WaitUntil([&] { return f.PWMCheckBox->isChecked(); }));
+    const auto renamed = P(0x09, 'z', 5, 0).Bytes();  // after the read-backs: a new name
+    rover.Peer.Write({renamed.begin(), renamed.end()});
+    ASSERT_TRUE(WaitUntil([&] { return f.RoverName->text() == "D   rvik: Ilvo"; }));
     ASSERT_TRUE(f.b0Edit->isVisible());
     expectMarks("read again");
 }
