@@ -1,6 +1,5 @@
 #include "graph/MemoLines.h"
 
-#include <QSignalBlocker>
 #include <utility>
 
 void TMemoLines::StartOver() {
@@ -16,10 +15,7 @@ void TMemoLines::Clear() {
 }
 
 void TMemoLines::AppendLine(const QString& line) {
-    if (std::exchange(LastLineOpen, false)) {
-        ++Generation;  // the typed line gets its break: more than an append
-    }
-    Lines.push_back(line);
+    Append(line);
     emit Changed();
 }
 
@@ -27,21 +23,33 @@ void TMemoLines::RemoveFirstLine() {
     if (Lines.empty()) {
         return;
     }
+    DropFirst();
+    emit Changed();
+}
+
+// Both steps, one change.
+void TMemoLines::RollLine(const QString& line, int maxLines) {
+    Append(line);
+    if (LineCount() > maxLines) {
+        DropFirst();
+    }
+    emit Changed();
+}
+
+void TMemoLines::Append(const QString& line) {
+    if (std::exchange(LastLineOpen, false)) {
+        ++Generation;  // the typed line gets its break: more than an append
+    }
+    Lines.push_back(line);
+}
+
+void TMemoLines::DropFirst() {
     Lines.pop_front();
     ++First;
     if (LastLineOpen && Lines.empty()) {
         LastLineOpen = false;
         ++Generation;  // the open line went: a view cannot remove it as a whole line
     }
-    emit Changed();
-}
-
-void TMemoLines::RollLine(const QString& line, int maxLines) {
-    {
-        const QSignalBlocker oneChange(this);
-        TGraphMemo::RollLine(line, maxLines);
-    }
-    emit Changed();
 }
 
 void TMemoLines::ReplaceLines(const QStringList& lines) {

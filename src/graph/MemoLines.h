@@ -51,6 +51,9 @@ signals:
 private:
     // Everything from scratch: the numbering goes on, the generation moves.
     void StartOver();
+    // A line in at the end, and the first line out (there is one), without telling anyone.
+    void Append(const QString& line);
+    void DropFirst();
 
     std::deque<QString> Lines;
     bool LastLineOpen = false;  // the last line was typed without a break after it

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -16,11 +17,16 @@ int Truncate(double value) {
     return static_cast<int>(std::clamp(value, -1e6, 1e6));
 }
 
-// A sample as "%.15g" prints it. The samples are integers, which that prints as they are,
-// and printing those directly is many times faster.
-QString SampleText(double value) {
+// Whether "%.15g" prints the sample as the integer it is. The samples are integers, and
+// printing those directly is many times faster.
+bool PrintsAsInteger(double value) {
     const bool negativeZero = value == 0 && std::signbit(value);  // "%.15g" prints "-0"
-    if (value == std::trunc(value) && std::abs(value) < 1e15 && !negativeZero) {
+    return value == std::trunc(value) && std::abs(value) < 1e15 && !negativeZero;
+}
+
+// A sample as "%.15g" prints it.
+QString SampleText(double value) {
+    if (PrintsAsInteger(value)) {
         return QString::number(static_cast<qint64>(value));
     }
     return QString::asprintf("%.15g", value);
@@ -59,9 +65,13 @@ TMyGraph::~TMyGraph() {
 
 // N stays inside the 251-entry rings whatever the caller asks for.
 void TMyGraph::SetPointCount(int n) {
+    SettledPoints(0);
     PointCount = std::clamp(n, 2, Capacity);
     TimeSpan = (PointCount - 1) * SamplePeriod;
     XPixelsPerSecond = (Width() - 1) / TimeSpan;
+    for (int i = 0; i < Capacity; ++i) {
+        Columns[i] = PointX(i);
+    }
     Memo->Clear();
 }
 
@@ -146,14 +156,11 @@ void TMyGraph::RollFrame(bool grid) {
     DrawGrid(grid);
     PendingRolls = rolls + 1;
     const int n = PointCount;
-    for (int i = 0; i < n - 1; ++i) {
-        const int x = PointX(i);
-        Trace1Points[i] = QPoint(x, Trace1Points[i + 1].y());
-        Trace2Points[i] = QPoint(x, Trace2Points[i + 1].y());
-    }
     const int k = (WriteIndex + n - 1) % n;
-    Trace1Points[n - 1] = QPoint(PointX(n - 1), Trace1Y(Trace1Samples[k]));
-    Trace2Points[n - 1] = QPoint(PointX(n - 1), Trace2Y(Trace2Samples[k]));
+    RolledHeights[0][NextRolled] = Trace1Y(Trace1Samples[k]);
+    RolledHeights[1][NextRolled] = Trace2Y(Trace2Samples[k]);
+    NextRolled = (NextRolled + 1) % Capacity;
+    UnsettledRolls = std::min(UnsettledRolls + 1, Capacity);
     Memo->RollLine(DataLine(k), n);
     DrawTraces();
 }
@@ -164,11 +171,11 @@ void TMyGraph::DrawFrame(int start, bool grid) {
     const int n = PointCount;
     QStringList lines;
     lines.reserve(n);
+    UnsettledRolls = 0;  // every point they moved is drawn anew
     for (int i = 0; i < n; ++i) {
         const int k = ((start + i) % n + n) % n;
-        const int x = PointX(i);
-        Trace1Points[i] = QPoint(x, Trace1Y(Trace1Samples[k]));
-        Trace2Points[i] = QPoint(x, Trace2Y(Trace2Samples[k]));
+        Points[0][i] = QPoint(Columns[i], Trace1Y(Trace1Samples[k]));
+        Points[1][i] = QPoint(Columns[i], Trace2Y(Trace2Samples[k]));
         lines.append(DataLine(k));
     }
     Memo->ReplaceLines(lines);
@@ -179,8 +186,10 @@ void TMyGraph::DrawFrame(int start, bool grid) {
 void TMyGraph::ClearSamples(bool grid) {
     std::fill(std::begin(Trace1Samples), std::end(Trace1Samples), 0.0);
     std::fill(std::begin(Trace2Samples), std::end(Trace2Samples), 0.0);
-    std::fill(std::begin(Trace1Points), std::end(Trace1Points), QPoint());
-    std::fill(std::begin(Trace2Points), std::end(Trace2Points), QPoint());
+    for (QPoint* points : Points) {
+        std::fill(points, points + Capacity, QPoint());
+    }
+    UnsettledRolls = 0;
     WriteIndex = PreviousIndex = TriggerIndex = 0;
     TriggerState = Armed;
     TriggerLevel = 0;
@@ -196,6 +205,27 @@ int TMyGraph::PointX(int i) const {
     return Truncate((i * SamplePeriod - XOrigin) * XPixelsPerSecond);
 }
 
+// Point i of n after the steps: of the heights there before them followed by those they
+// brought, the last n.
+const QPoint* TMyGraph::SettledPoints(int trace) const {
+    if (UnsettledRolls > 0) {
+        const int n = PointCount;
+        const int kept = std::max(0, n - UnsettledRolls);
+        for (int t = 0; t < 2; ++t) {
+            QPoint* points = Points[t];
+            for (int i = 0; i < kept; ++i) {
+                points[i] = QPoint(Columns[i], points[i + UnsettledRolls].y());
+            }
+            for (int i = kept; i < n; ++i) {
+                const int rolled = (NextRolled - (n - i) + Capacity) % Capacity;
+                points[i] = QPoint(Columns[i], RolledHeights[t][rolled]);
+            }
+        }
+        UnsettledRolls = 0;
+    }
+    return Points[trace];
+}
+
 int TMyGraph::Trace1Y(double value) {
     return Truncate(Height() - (value - Trace1Origin) * Trace1PixelsPerUnit);
 }
@@ -206,7 +236,17 @@ int TMyGraph::Trace2Y(double value) {
 
 // General format with up to 15 significant digits: the integer samples print plainly.
 QString TMyGraph::DataLine(int k) const {
-    return SampleText(Trace1Samples[k]) + QLatin1Char(',') + SampleText(Trace2Samples[k]);
+    const double trace1 = Trace1Samples[k];
+    const double trace2 = Trace2Samples[k];
+    if (!PrintsAsInteger(trace1) || !PrintsAsInteger(trace2)) {
+        return SampleText(trace1) + QLatin1Char(',') + SampleText(trace2);
+    }
+    // Both integers of at most 16 characters, written out and made a string at once.
+    char text[40];
+    char* end = std::to_chars(text, text + 16, static_cast<int64_t>(trace1)).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, end + 16, static_cast<int64_t>(trace2)).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 // Both polylines over the grid just recorded; trace 2 lies over trace 1.
@@ -224,8 +264,8 @@ QRect TMyGraph::Render() {
     draw.ZeroY = PendingZeroY;
     draw.ZeroX0 = PendingZeroX0;
     draw.ZeroX1 = PendingZeroX1;
-    draw.Trace1 = Trace1Points;
-    draw.Trace2 = Trace2Points;
+    draw.Trace1 = SettledPoints(0);
+    draw.Trace2 = SettledPoints(1);
     draw.Points = PendingPoints;
     draw.Trace1Colour = ColorOf(Trace1Color);
     draw.Trace2Colour = ColorOf(Trace2Color);

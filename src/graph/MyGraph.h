@@ -61,8 +61,22 @@ public:
     double Trace1Scale = 1, Trace2Scale = 1;  // one unit per division until set
     double TriggerLevel = 0;
     int32_t TriggerState = Armed;
-    QPoint Trace1Points[Capacity];
-    QPoint Trace2Points[Capacity];
+
+    // The points of the last draw's traces, read as arrays (Trace1Points[i]). A roll step only
+    // records the heights it brings; the points are worked out when they are read.
+    class TPoints {
+    public:
+        const QPoint& operator[](int i) const { return Graph.SettledPoints(Trace)[i]; }
+
+    private:
+        friend class TMyGraph;
+        TPoints(const TMyGraph& graph, int trace) : Graph(graph), Trace(trace) {}
+        const TMyGraph& Graph;
+        int Trace;
+    };
+    const TPoints Trace1Points{*this, 0};
+    const TPoints Trace2Points{*this, 1};
+
     int32_t PreviousIndex = 0;
     int32_t TriggerIndex = 0;
     uint32_t Trace1Color = 0, Trace2Color = 0;
@@ -76,6 +90,8 @@ private:
     int Width() { return Image->Pixels().width(); }
     int Height() { return Image->Pixels().height(); }
     int PointX(int i) const;
+    // Trace 1 or 2's points, once the roll steps since the last read are in them.
+    const QPoint* SettledPoints(int trace) const;
     int Trace1Y(double value);
     int Trace2Y(double value);
     QString DataLine(int k) const;
@@ -90,6 +106,17 @@ private:
     int PendingZeroY = 0, PendingZeroX0 = 0, PendingZeroX1 = 0;
     int PendingPoints = 0;  // 0: a bare grid, no traces
     int PendingRolls = 0;   // roll steps since the last render, nothing else drawn between
+
+    // Each roll step moves the heights of the first N points one point left and puts its own
+    // last, N the point count. Points holds them as of the last read, RolledHeights a ring of
+    // the heights each step since brought (the next at NextRolled); only the last N matter.
+    // Every point below N lies on its column, Columns[i] (PointX(i)), which only a new point
+    // count moves, and that settles the steps first.
+    mutable QPoint Points[2][Capacity];
+    mutable int UnsettledRolls = 0;  // at most Capacity
+    int RolledHeights[2][Capacity] = {};
+    int NextRolled = 0;
+    int Columns[Capacity] = {};
 
 public:
     TGraphRaster Raster;  // puts the draws on the image
