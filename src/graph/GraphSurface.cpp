@@ -1,6 +1,7 @@
 #include "graph/GraphSurface.h"
 
 #include "graph/MyGraph.h"
+#include "graph/SampleLine.h"
 
 QImage& TGraphSurface::Canvas() {
     RenderChanges();
@@ -16,4 +17,8 @@ void TGraphMemo::RollLine(const QString& line, int maxLines) {
     if (LineCount() > maxLines) {
         RemoveFirstLine();
     }
+}
+
+void TGraphMemo::RollSamples(double trace1, double trace2, int maxLines) {
+    RollLine(SampleLine(trace1, trace2), maxLines);
 }

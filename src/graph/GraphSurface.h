@@ -34,6 +34,9 @@ public:
     // The roll display's step: appends the line, then removes the first line once when the memo
     // holds more than `maxLines`. A memo may do both in one change.
     virtual void RollLine(const QString& line, int maxLines);
+    // The same step with the line of a sample pair (SampleLine). A memo may write the line
+    // only when it is read.
+    virtual void RollSamples(double trace1, double trace2, int maxLines);
     // Empties the memo and appends these lines, in one step.
     virtual void ReplaceLines(const QStringList& lines) = 0;
 };

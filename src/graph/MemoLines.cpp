@@ -1,5 +1,7 @@
 #include "graph/MemoLines.h"
 
+#include "graph/SampleLine.h"
+
 #include <utility>
 
 void TMemoLines::StartOver() {
@@ -15,7 +17,7 @@ void TMemoLines::Clear() {
 }
 
 void TMemoLines::AppendLine(const QString& line) {
-    Append(line);
+    Append(TLine(line));
     emit Changed();
 }
 
@@ -27,20 +29,29 @@ void TMemoLines::RemoveFirstLine() {
     emit Changed();
 }
 
-// Both steps, one change.
 void TMemoLines::RollLine(const QString& line, int maxLines) {
-    Append(line);
-    if (LineCount() > maxLines) {
-        DropFirst();
-    }
+    Roll(TLine(line), maxLines);
     emit Changed();
 }
 
-void TMemoLines::Append(const QString& line) {
+void TMemoLines::RollSamples(double trace1, double trace2, int maxLines) {
+    Roll(TLine(trace1, trace2), maxLines);
+    emit Changed();
+}
+
+// Both steps, one change.
+void TMemoLines::Roll(TLine line, int maxLines) {
+    Append(std::move(line));
+    if (LineCount() > maxLines) {
+        DropFirst();
+    }
+}
+
+void TMemoLines::Append(TLine line) {
     if (std::exchange(LastLineOpen, false)) {
         ++Generation;  // the typed line gets its break: more than an append
     }
-    Lines.push_back(line);
+    Lines.push_back(std::move(line));
 }
 
 void TMemoLines::DropFirst() {
@@ -54,19 +65,21 @@ void TMemoLines::DropFirst() {
 
 void TMemoLines::ReplaceLines(const QStringList& lines) {
     StartOver();
-    Lines.assign(lines.begin(), lines.end());
+    for (const QString& line : lines) {
+        Lines.emplace_back(line);
+    }
     emit Changed();
 }
 
 QString TMemoLines::Text() const {
     QString text;
     qsizetype length = 0;
-    for (const QString& line : Lines) {
-        length += line.size() + 1;
+    for (const TLine& line : Lines) {
+        length += line.Text().size() + 1;
     }
     text.reserve(length);
-    for (const QString& line : Lines) {
-        text += line;
+    for (const TLine& line : Lines) {
+        text += line.Text();
         text += QLatin1Char('\n');
     }
     if (LastLineOpen) {
@@ -83,5 +96,14 @@ void TMemoLines::SetText(const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     // A final break closes the last line; it starts no empty one.
     LastLineOpen = !text.endsWith(QLatin1Char('\n'));
-    Lines.assign(lines.begin(), lines.end() - (LastLineOpen ? 0 : 1));
+    for (auto line = lines.begin(); line != lines.end() - (LastLineOpen ? 0 : 1); ++line) {
+        Lines.emplace_back(*line);
+    }
+}
+
+const QString& TMemoLines::TLine::Text() const {
+    if (std::exchange(Pending, false)) {
+        Written = SampleLine(Trace1, Trace2);
+    }
+    return Written;
 }

@@ -23,6 +23,8 @@ public:
     int LineCount() const override { return static_cast<int>(Lines.size()); }
     void RemoveFirstLine() override;
     void RollLine(const QString& line, int maxLines) override;
+    // The line is written when it is first read: most a fast roll brings leave unread.
+    void RollSamples(double trace1, double trace2, int maxLines) override;
     void ReplaceLines(const QStringList& lines) override;
 
     // The whole text, lines joined by "\n", the last closed unless it was typed open.
@@ -42,20 +44,35 @@ public:
     };
     TMark Mark() const { return {Generation, First, First + Lines.size()}; }
     // Line `number`, First <= number < End.
-    const QString& Line(uint64_t number) const { return Lines[number - First]; }
+    const QString& Line(uint64_t number) const { return Lines[number - First].Text(); }
 
 signals:
     // The lines changed (not emitted by SetText).
     void Changed();
 
 private:
+    // A line as given, or the sample pair it is written from when first read.
+    class TLine {
+    public:
+        explicit TLine(const QString& text) : Written(text), Pending(false) {}
+        TLine(double trace1, double trace2) : Trace1(trace1), Trace2(trace2) {}
+        const QString& Text() const;
+
+    private:
+        mutable QString Written;
+        double Trace1 = 0, Trace2 = 0;
+        mutable bool Pending = true;
+    };
+
     // Everything from scratch: the numbering goes on, the generation moves.
     void StartOver();
     // A line in at the end, and the first line out (there is one), without telling anyone.
-    void Append(const QString& line);
+    void Append(TLine line);
     void DropFirst();
+    // Both, the second when more than `maxLines` lines are held.
+    void Roll(TLine line, int maxLines);
 
-    std::deque<QString> Lines;
+    std::deque<TLine> Lines;
     bool LastLineOpen = false;  // the last line was typed without a break after it
     uint64_t Generation = 0;
     uint64_t First = 0;

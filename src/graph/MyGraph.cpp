@@ -1,8 +1,9 @@
 #include "graph/MyGraph.h"
 
+#include "graph/SampleLine.h"
+
 #include <QColor>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -15,21 +16,6 @@ int Truncate(double value) {
         return 0;
     }
     return static_cast<int>(std::clamp(value, -1e6, 1e6));
-}
-
-// Whether "%.15g" prints the sample as the integer it is. The samples are integers, and
-// printing those directly is many times faster.
-bool PrintsAsInteger(double value) {
-    const bool negativeZero = value == 0 && std::signbit(value);  // "%.15g" prints "-0"
-    return value == std::trunc(value) && std::abs(value) < 1e15 && !negativeZero;
-}
-
-// A sample as "%.15g" prints it.
-QString SampleText(double value) {
-    if (PrintsAsInteger(value)) {
-        return QString::number(static_cast<qint64>(value));
-    }
-    return QString::asprintf("%.15g", value);
 }
 
 QColor ColorOf(uint32_t bgr) {
@@ -65,7 +51,7 @@ TMyGraph::~TMyGraph() {
 
 // N stays inside the 251-entry rings whatever the caller asks for.
 void TMyGraph::SetPointCount(int n) {
-    SettledPoints(0);
+    SettledPoints(0);  // the roll steps so far moved the points below the old count
     PointCount = std::clamp(n, 2, Capacity);
     TimeSpan = (PointCount - 1) * SamplePeriod;
     XPixelsPerSecond = (Width() - 1) / TimeSpan;
@@ -161,7 +147,7 @@ void TMyGraph::RollFrame(bool grid) {
     RolledHeights[1][NextRolled] = Trace2Y(Trace2Samples[k]);
     NextRolled = (NextRolled + 1) % Capacity;
     UnsettledRolls = std::min(UnsettledRolls + 1, Capacity);
-    Memo->RollLine(DataLine(k), n);
+    Memo->RollSamples(Trace1Samples[k], Trace2Samples[k], n);
     DrawTraces();
 }
 
@@ -176,7 +162,7 @@ void TMyGraph::DrawFrame(int start, bool grid) {
         const int k = ((start + i) % n + n) % n;
         Points[0][i] = QPoint(Columns[i], Trace1Y(Trace1Samples[k]));
         Points[1][i] = QPoint(Columns[i], Trace2Y(Trace2Samples[k]));
-        lines.append(DataLine(k));
+        lines.append(SampleLine(Trace1Samples[k], Trace2Samples[k]));
     }
     Memo->ReplaceLines(lines);
     DrawTraces();
@@ -232,21 +218,6 @@ int TMyGraph::Trace1Y(double value) {
 
 int TMyGraph::Trace2Y(double value) {
     return Truncate(Height() - (value - Trace2Origin) * Trace2PixelsPerUnit);
-}
-
-// General format with up to 15 significant digits: the integer samples print plainly.
-QString TMyGraph::DataLine(int k) const {
-    const double trace1 = Trace1Samples[k];
-    const double trace2 = Trace2Samples[k];
-    if (!PrintsAsInteger(trace1) || !PrintsAsInteger(trace2)) {
-        return SampleText(trace1) + QLatin1Char(',') + SampleText(trace2);
-    }
-    // Both integers of at most 16 characters, written out and made a string at once.
-    char text[40];
-    char* end = std::to_chars(text, text + 16, static_cast<int64_t>(trace1)).ptr;
-    *end++ = ',';
-    end = std::to_chars(end, end + 16, static_cast<int64_t>(trace2)).ptr;
-    return QString::fromLatin1(text, end - text);
 }
 
 // Both polylines over the grid just recorded; trace 2 lies over trace 1.

@@ -94,7 +94,6 @@ private:
     const QPoint* SettledPoints(int trace) const;
     int Trace1Y(double value);
     int Trace2Y(double value);
-    QString DataLine(int k) const;
     void DrawTraces();
 
     // The last draw, kept until Render puts it on the image. Every draw starts by clearing the
