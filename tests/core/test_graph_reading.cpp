@@ -1,11 +1,12 @@
-// A roll step only records the heights it brings, and the chart works its trace points out when
-// they are read: whenever a chart is looked at, its points, picture and memo are those of a
-// chart looked at after every sample.
+// A roll step only records the heights it brings and the samples of its memo line: the chart
+// works its trace points out when they are read, the memo writes the line when it is read.
+// Whenever they are read, they are what they would be had they been read after every sample.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "graph/MemoLines.h"
 #include "support/GraphFixtures.h"
 
 namespace {
@@ -96,4 +97,35 @@ TEST(GraphPoints, AChartLookedAtNowAndThenEqualsOneLookedAtAfterEverySample) {
             ExpectSameCharts(looked, unlooked, samples);
         }
     }
+}
+
+// Lines read now and then, some never: what a plain memo gets at once, numbered in order.
+TEST(GraphMemoLines, LinesWrittenWhenFirstReadAreThoseAPlainMemoGetsAtOnce) {
+    TImageSurface surfaces[2];
+    TMemoLines memo;
+    TLinesMemo plain;
+    TMyGraph deferred({&surfaces[0], &memo, 0.004, 63, 0x008000, 0x0000FF});
+    TMyGraph eager({&surfaces[1], &plain, 0.004, 63, 0x008000, 0x0000FF});
+    const int samples = 400;
+    for (int sample = 0; sample < samples; ++sample) {
+        for (TMyGraph* graph : {&deferred, &eager}) {
+            graph->PutTrace1Sample(sample * 7 - 1000);
+            // Now and then a value that does not print as an integer.
+            if (sample % 9 == 4) {
+                graph->Trace1Samples[graph->WriteIndex] = sample % 2 ? sample + 0.25 : -0.0;
+            }
+            graph->PutTrace2Sample(-sample);
+            graph->RollFrame(true);
+        }
+        if (sample % 50 == 49) {
+            const TMemoLines::TMark mark = memo.Mark();
+            const int back = sample % 7;
+            EXPECT_EQ(memo.Line(mark.End - 1 - uint64_t(back)),
+                      plain.Lines[plain.Lines.size() - 1 - back])
+                << "after sample " << sample;
+        }
+    }
+    EXPECT_EQ(memo.Text(), plain.Lines.join('\n') + '\n');
+    EXPECT_EQ(memo.Mark().End, uint64_t(samples));
+    EXPECT_EQ(memo.Mark().End - memo.Mark().First, 63u);
 }
