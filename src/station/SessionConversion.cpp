@@ -1,5 +1,6 @@
 #include "station/SessionConversion.h"
 
+#include <QFile>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -67,7 +68,8 @@ TReplayBound ReadReplayBound(const QString& text) {
 }
 
 TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
-                                 const TConversionFiles& files, const TReplayWindow& window) {
+                                 const TConversionFiles& files, const TReplayWindow& window,
+                                 TConversionProgress* progress) {
     TConversionResult result;
     std::chrono::microseconds recordedAt{0};
     TUnseenCharts charts;
@@ -151,6 +153,9 @@ TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
                          }
                          // The port has the bytes already: it took them first.
                          recordedAt = at;
+                         if (progress != nullptr) {
+                             progress->ReachedUs.store(at.count(), std::memory_order_relaxed);
+                         }
                          for (TLinkStatus status;
                               (status = station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
                              station.DispatchPacket(status, station.Link.Current(),
@@ -164,11 +169,23 @@ TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
         done = true;
     });
     port.Open(port.Path(), 0);  // starts the play
-    while (!done) {
+    const auto stopped = [progress] {
+        return progress != nullptr && progress->Stop.load(std::memory_order_relaxed);
+    };
+    while (!done && !stopped()) {
         player.PlayDue();
     }
     telemetry.Stop();
     result.Rows = telemetry.Rows();
+    if (!done) {
+        // A half file is no export: what was begun goes.
+        if (!files.TelemetryCsv.isEmpty()) {
+            QFile::remove(files.TelemetryCsv);
+        }
+        result.Stopped = true;
+        result.Error = QStringLiteral("stopped before its end: nothing was written");
+        return result;
+    }
     if (result.Error.isEmpty() && !fromSeen && !window.From.Marker.isEmpty()) {
         result.Error = QStringLiteral("the session holds no marker \"%1\"").arg(window.From.Marker);
     } else if (result.Error.isEmpty() && !window.To.Marker.isEmpty() && !toSeen) {

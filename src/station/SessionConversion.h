@@ -7,6 +7,7 @@
 // CSV here.
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -38,10 +39,18 @@ struct TConversionFiles {
 };
 
 struct TConversionResult {
-    QString Error;  // empty when every row of the window was written
+    QString Error;         // empty when every row of the window was written
+    bool Stopped = false;  // stopped through its TConversionProgress: no file was left
     int64_t Rows = 0;
     int64_t Steps = 0;  // rows of the runs file
     bool RunsWritten = false;
+};
+
+// A conversion followed and stopped from another thread (the window's export runs one on a
+// thread of its own).
+struct TConversionProgress {
+    std::atomic<bool> Stop{false};      // set: the conversion ends before its next turn of reads
+    std::atomic<int64_t> ReachedUs{0};  // the recorded time played so far, in microseconds
 };
 
 // Plays `session` (loaded, as fast as possible), the station's port as in the window, to the
@@ -51,5 +60,8 @@ struct TConversionResult {
 // without an event loop. A bad line ends the rows there with its message; so does a marker of
 // the window that the session does not hold. The runs file is written whatever the session
 // held, a header at least; a failure to write it is the error when there is no other.
+// `progress` (optional) tells how far the play is; its Stop ends the conversion: the telemetry
+// file it began is removed, the runs file not written, and the result is Stopped with an error.
 TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
-                                 const TConversionFiles& files, const TReplayWindow& window);
+                                 const TConversionFiles& files, const TReplayWindow& window,
+                                 TConversionProgress* progress = nullptr);

@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "recording/ReplayPort.h"
+#include "station/ConversionThread.h"
 #include "station/SessionConversion.h"
 #include "support/FileBytes.h"
 #include "support/PacketBytes.h"
+#include "support/Pty.h"
 #include "support/SessionText.h"
 
 namespace {
@@ -177,6 +181,66 @@ TEST_F(SessionConversion, AMarkerTheSessionLacksIsAnError) {
         Convert(QStringLiteral("down"), QStringLiteral("up"), QStringLiteral("b.csv"));
     EXPECT_EQ(toMissing.Error, "the session holds no marker \"up\" after the window's start");
     EXPECT_EQ(toMissing.Rows, 100);  // down to the end
+}
+
+// The window's export runs the conversion on a thread of its own: the same rows, the thread
+// that started it free meanwhile, one at a time.
+TEST_F(SessionConversion, AConversionOnAThreadOfItsOwnWritesTheSameRowsOneAtATime) {
+    ASSERT_TRUE(Convert(QStringLiteral("up"), QStringLiteral("2.5"), QStringLiteral("here.csv"))
+                    .Error.isEmpty());
+    TConversionThread thread;
+    std::optional<TConversionResult> finished;
+    QObject::connect(&thread, &TConversionThread::Finished,
+                     [&](const TConversionResult& result) { finished = result; });
+    const QString csv = Dir.filePath(QStringLiteral("there.csv"));
+    const TReplayWindow window{ReadReplayBound(QStringLiteral("up")),
+                               ReadReplayBound(QStringLiteral("2.5"))};
+    ASSERT_TRUE(thread.Start(Session(), {csv, {}}, window));
+    EXPECT_FALSE(thread.Start(Session(), {Dir.filePath(QStringLiteral("other.csv")), {}}, window));
+    ASSERT_TRUE(WaitUntil([&] { return finished.has_value(); }));
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_TRUE(finished->Error.isEmpty()) << finished->Error.toStdString();
+    EXPECT_EQ(finished->Rows, 150);
+    EXPECT_EQ(FileBytes(csv), FileBytes(Dir.filePath(QStringLiteral("here.csv"))));
+    EXPECT_EQ(thread.Reached(), std::chrono::microseconds(2'500'000));
+    EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("other.csv"))));
+
+    // A session that cannot be read is the result's error.
+    finished.reset();
+    ASSERT_TRUE(thread.Start(Dir.filePath(QStringLiteral("missing.session")), {csv, {}}, window));
+    ASSERT_TRUE(WaitUntil([&] { return finished.has_value(); }));
+    EXPECT_TRUE(finished->Error.contains(QStringLiteral("missing.session")))
+        << finished->Error.toStdString();
+}
+
+// A stopped conversion (the window closed during an export) once left half a file that
+// looked like an export.
+TEST_F(SessionConversion, AStoppedConversionLeavesNoHalfFile) {
+    const QString csv = Dir.filePath(QStringLiteral("stopped.csv"));
+    auto port = std::make_unique<TReplayPort>(Session(), TSessionPlayer::AsFastAsPossible);
+    QString error;
+    ASSERT_TRUE(port->Load(error));
+    TConversionProgress progress;
+    progress.Stop = true;
+    const TConversionResult stopped = ConvertSession(std::move(port), {csv, {}}, {}, &progress);
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_FALSE(stopped.Error.isEmpty());
+    EXPECT_FALSE(QFile::exists(csv));
+
+    // Stopped on its thread at any moment: no file, or the whole one had it ended first; and
+    // no result told.
+    ASSERT_TRUE(Convert({}, {}, QStringLiteral("whole.csv")).Error.isEmpty());
+    TConversionThread thread;
+    bool finished = false;
+    QObject::connect(&thread, &TConversionThread::Finished, [&] { finished = true; });
+    ASSERT_TRUE(thread.Start(Session(), {csv, {}}, {}));
+    thread.Stop();
+    EXPECT_FALSE(thread.IsRunning());
+    if (QFile::exists(csv)) {
+        EXPECT_EQ(FileBytes(csv), FileBytes(Dir.filePath(QStringLiteral("whole.csv"))));
+    }
+    QCoreApplication::processEvents();  // a finish queued before the Stop
+    EXPECT_FALSE(finished);
 }
 
 }  // namespace
