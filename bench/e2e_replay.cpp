@@ -10,11 +10,14 @@
 // move to the first frame painted after the link has taken everything up to there, and the
 // longest hold of the event loop; a step back at 90 %; at 20x, the
 // samples played per second of wall time and the longest hold of the event loop over 5 s;
-// the index's memory.
+// the index's memory; the CSV export of the charts' span a second before the session's end
+// (its conversion plays the session from the start, on a thread of its own), from the click
+// to the button's return, and the longest hold of the event loop meanwhile.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -179,7 +182,21 @@ int main(int argc, char* argv[]) {
     wait.exec();
     const qint64 holdMs = loop.Stop();
     const double played = double(replay.Player().RxEvents() - before) / 2 / (watch.elapsed() / 1e3);
-    std::printf(" play20x_samples_per_s=%.0f play20x_hold_ms=%lld\n", played,
+    std::printf(" play20x_samples_per_s=%.0f play20x_hold_ms=%lld", played,
                 static_cast<long long>(holdMs));
+    replay.Player().Pause();
+    f.Replay->SeekTo(f.Replay->Index().Duration - 1s);
+    WaitUntil([&] { return Settled(f); }, 600s);
+    dialogs.SaveAnswer = dir.filePath(QStringLiteral("view.csv"));
+    watch.restart();
+    loop.Start();
+    f.Replay->ExportCsvBtnClick();
+    WaitUntil([&] { return f.Replay->ExportCsvBtn->isEnabled(); }, 600s);
+    const qint64 exportMs = watch.elapsed();
+    const qint64 exportHoldMs = loop.Stop();
+    std::printf(" export_ms=%lld export_hold_ms=%lld export_bytes=%lld export_errors=%zu\n",
+                static_cast<long long>(exportMs), static_cast<long long>(exportHoldMs),
+                static_cast<long long>(QFileInfo(dialogs.SaveAnswer).size()),
+                dialogs.Messages.size());
     return 0;
 }

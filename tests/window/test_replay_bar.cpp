@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +19,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 #include "app/widgets/FramePacer.h"
 #include "app/widgets/GraphView.h"
 #include "app/widgets/MarkerSlider.h"
 #include "recording/ReplayPort.h"
+#include "station/SessionConversion.h"
 #include "support/FakeClock.h"
+#include "support/FileBytes.h"
 #include "support/PacketBytes.h"
 #include "support/Pty.h"
 #include "support/SessionText.h"
@@ -131,6 +135,20 @@ struct ReplayBar : ::testing::Test {
         ReplayOf(f).Player().PlayDue();
         Settle(*window);
         return window;
+    }
+
+    // The rows the conversion without a window writes for --from 0.7 --to 1.7: the export's
+    // of the charts' second up to 1.7 s.
+    QByteArray HeadlessRows() {
+        auto session = std::make_unique<TReplayPort>(Path(), TSessionPlayer::AsFastAsPossible);
+        QString error;
+        EXPECT_TRUE(session->Load(error));
+        const QString csv = Dir.filePath(QStringLiteral("headless.csv"));
+        EXPECT_TRUE(ConvertSession(std::move(session), {csv, {}},
+                                   {ReadReplayBound(QStringLiteral("0.7")),
+                                    ReadReplayBound(QStringLiteral("1.7"))})
+                        .Error.isEmpty());
+        return FileBytes(csv);
     }
 
     QTemporaryDir Dir;
@@ -363,27 +381,108 @@ TEST_F(ReplayBar, TheBarShowsOnlyWhileReplayingAndMovesNothingOfTheLiveLayout) {
     EXPECT_EQ(replay->Form->height(), live.Form->height() + (*replay)->Replay->Bar->height());
 }
 
+// The export runs on a thread of its own (at an hour's end it held the window for seconds):
+// the button says so meanwhile and takes no second export.
 TEST_F(ReplayBar, TheExportedCsvIsTheRowsOfTheChartsSpanInTheWholeConversion) {
     TFakeClock clock;
     const auto window = PlayedTo(clock, 1700ms);
     TFormProbe& f = **window;
     window->Dialogs.SaveAnswer = Dir.filePath(QStringLiteral("view.csv"));
     QTest::mouseClick(f.Replay->ExportCsvBtn, Qt::LeftButton);
-    QFile csv(window->Dialogs.SaveAnswer);
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QList<QByteArray> rows = csv.readAll().split('\n');
-    // The charts span 1 s at 100 ms a division: rows from 0.7 s to 1.7 s, the first at 1.0005.
+    EXPECT_FALSE(f.Replay->ExportCsvBtn->isEnabled());
+    EXPECT_TRUE(f.Replay->ExportCsvBtn->toolTip().startsWith("Exporting telemetry... "))
+        << f.Replay->ExportCsvBtn->toolTip().toStdString();
+    f.Replay->ExportCsvBtnClick();
+    EXPECT_EQ(window->Dialogs.SaveTitles, QStringList{"Export Telemetry"});
+    ASSERT_TRUE(WaitUntil([&] { return f.Replay->ExportCsvBtn->isEnabled(); }, 20s));
+    EXPECT_EQ(f.Replay->ExportCsvBtn->toolTip(), "Save the telemetry the charts show as CSV");
+    EXPECT_TRUE(window->Dialogs.Messages.empty());
+
+    // The charts span 1 s at 100 ms a division: rows from 0.7 s to 1.7 s, the first at 1.0005,
+    // as the conversion without a window writes them.
+    const QByteArray exported = FileBytes(window->Dialogs.SaveAnswer);
+    const QList<QByteArray> rows = exported.split('\n');
     ASSERT_GT(rows.size(), 3);
     EXPECT_TRUE(rows[0].startsWith("time_s,"));
     EXPECT_TRUE(rows[1].startsWith("1.000500,")) << rows[1].toStdString();
     EXPECT_TRUE(rows[rows.size() - 2].startsWith("1.698500,"))
         << rows[rows.size() - 2].toStdString();
-    EXPECT_TRUE(window->Dialogs.Messages.empty());
+    EXPECT_EQ(exported, HeadlessRows());
 
     window->Dialogs.SaveAnswer = Dir.filePath(QStringLiteral("view.png"));
     QTest::mouseClick(f.Replay->ExportPngBtn, Qt::LeftButton);
     QImage picture(window->Dialogs.SaveAnswer);
     EXPECT_EQ(picture.size(), f.PageControl->currentWidget()->size());
+}
+
+// The window closed, or gone, while an export runs: the export stops, nothing is told, and no
+// half file is left (the whole one, had it ended first).
+TEST_F(ReplayBar, AnExportTheWindowsCloseInterruptsLeavesNoHalfFile) {
+    const QByteArray whole = HeadlessRows();
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "destroyed");
+        TFakeClock clock;
+        auto window = PlayedTo(clock, 1700ms);
+        const QString csv = Dir.filePath(QStringLiteral("interrupted.csv"));
+        QFile::remove(csv);
+        window->Dialogs.SaveAnswer = csv;
+        QTest::mouseClick((*window)->Replay->ExportCsvBtn, Qt::LeftButton);
+        if (closed) {
+            window->Form->close();
+            EXPECT_TRUE((*window)->Replay->ExportCsvBtn->isEnabled());
+            QCoreApplication::processEvents();  // a finish queued before the close
+            EXPECT_TRUE(window->Dialogs.Messages.empty());
+        }
+        window.reset();
+        if (QFile::exists(csv)) {
+            EXPECT_EQ(FileBytes(csv), whole);
+        }
+    }
+}
+
+// File > Record Session... once took the session being replayed and emptied it as it played;
+// the exports would write over it too. Refused, whatever name leads to it.
+TEST_F(ReplayBar, NoRecordingOrExportWritesOverTheSessionBeingReplayed) {
+    TFakeClock clock;
+    const auto window = PlayedTo(clock, 1700ms);
+    TFormProbe& f = **window;
+    const QByteArray before = FileBytes(Path());
+    const QString link = Dir.filePath(QStringLiteral("link.session"));
+    ASSERT_TRUE(QFile::link(Path(), link));
+    const struct {
+        const char* What;
+        std::function<void()> Choose;
+        const char* Message;
+    } cases[] = {
+        {"Record Session", [&] { f.FileRecordSession->trigger(); },
+         "Cannot record the session in \"%1\": it is the file being replayed (\"%2\"): choose "
+         "another"},
+        {"Record Telemetry", [&] { f.FileRecordTelemetry->trigger(); },
+         "Cannot record the telemetry in \"%1\": it is the file being replayed (\"%2\"): "
+         "choose another"},
+        {"CSV", [&] { QTest::mouseClick(f.Replay->ExportCsvBtn, Qt::LeftButton); },
+         "Cannot export the telemetry into \"%1\": it is the file being replayed (\"%2\"): "
+         "choose another."},
+        {"PNG", [&] { QTest::mouseClick(f.Replay->ExportPngBtn, Qt::LeftButton); },
+         "Cannot write the picture \"%1\": it is the file being replayed (\"%2\"): choose "
+         "another."},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : {Path(), link}) {
+            SCOPED_TRACE(::testing::Message() << c.What << " " << name.toStdString());
+            window->Dialogs.Messages.clear();
+            window->Dialogs.SaveAnswer = name;
+            c.Choose();
+            ASSERT_EQ(window->Dialogs.Messages.size(), 1u);
+            EXPECT_EQ(window->Dialogs.Messages[0].Text,
+                      QString::fromLatin1(c.Message).arg(QDir::toNativeSeparators(name),
+                                                         QDir::toNativeSeparators(Path())));
+            EXPECT_FALSE(f.FileStopRecording->isEnabled());
+            EXPECT_FALSE(f.FileStopTelemetry->isEnabled());
+            EXPECT_TRUE(f.Replay->ExportCsvBtn->isEnabled());
+            EXPECT_EQ(FileBytes(Path()), before);
+        }
+    }
 }
 
 }  // namespace

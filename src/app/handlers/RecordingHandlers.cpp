@@ -4,12 +4,18 @@
 #include <QDir>
 
 #include "app/dialogs/Dialogs.h"
+#include "app/handlers/ReplayedFile.h"
 #include "app/window/FormWidgets.h"
 #include "files/QuotedText.h"
 #include "station/GroundStation.h"
 
-TRecordingHandlers::TRecordingHandlers(const TFormContext& context, const TFrameWidgets& frame)
-    : C(context), Frame(frame), Session(C.Station.Link), Telemetry(C.Station.Rover) {
+TRecordingHandlers::TRecordingHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                                       const QString& replayedFile)
+    : C(context),
+      Frame(frame),
+      ReplayedFile(replayedFile),
+      Session(C.Station.Link),
+      Telemetry(C.Station.Rover) {
     SessionDialog.Title = QStringLiteral("Record Session");
     SessionDialog.DefaultExt = QStringLiteral("session");
     SessionDialog.Filter = QStringLiteral("Dorvik sessions (*.session)");
@@ -71,8 +77,8 @@ void TRecordingHandlers::FileStopTelemetryClick() {
 }
 
 void TRecordingHandlers::StartSession(const QString& path) {
-    QString reason;
-    if (!Session.Start(path, reason)) {
+    QString reason = ReplayedFileRefusal(path, ReplayedFile);
+    if (!reason.isEmpty() || !Session.Start(path, reason)) {
         ShowError(QStringLiteral("Cannot record the session in %1: %2")
                       .arg(QuotedText(QDir::toNativeSeparators(path)), reason));
     }
@@ -80,9 +86,9 @@ void TRecordingHandlers::StartSession(const QString& path) {
 }
 
 void TRecordingHandlers::StartTelemetry(const QString& path, bool besideSession) {
-    QString reason;
-    if (!(besideSession ? Telemetry.StartBeside(Session, path, reason)
-                        : Telemetry.Start(path, reason))) {
+    QString reason = ReplayedFileRefusal(path, ReplayedFile);
+    if (!reason.isEmpty() || !(besideSession ? Telemetry.StartBeside(Session, path, reason)
+                                             : Telemetry.Start(path, reason))) {
         ShowError(QStringLiteral("Cannot record the telemetry in %1: %2")
                       .arg(QuotedText(QDir::toNativeSeparators(path)), reason));
     }

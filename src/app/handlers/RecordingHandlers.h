@@ -16,7 +16,10 @@ struct TFrameWidgets;
 class TRecordingHandlers : public QObject {
     Q_OBJECT
 public:
-    TRecordingHandlers(const TFormContext& context, const TFrameWidgets& frame);
+    // `replayedFile`: the session the window replays (empty: none), which no recording may
+    // write.
+    TRecordingHandlers(const TFormContext& context, const TFrameWidgets& frame,
+                       const QString& replayedFile = {});
 
     // Starts recording into the files given (empty: none), as the menu items would; a file
     // that cannot be written is reported in a box.
@@ -38,6 +41,7 @@ private:
 
     TFormContext C;
     const TFrameWidgets& Frame;
+    QString ReplayedFile;
     TSessionRecording Session;
     TTelemetryRecording Telemetry;
     TSaveDialog SessionDialog;

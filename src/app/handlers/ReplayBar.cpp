@@ -23,8 +23,11 @@
 #include <cmath>
 
 #include "app/dialogs/Dialogs.h"
+#include "app/handlers/ReplayCsvExport.h"
+#include "app/handlers/ReplayedFile.h"
 #include "app/widgets/MarkerSlider.h"
 #include "app/window/FormWidgets.h"
+#include "files/QuotedText.h"
 #include "recording/ReplayPort.h"
 #include "station/GroundStation.h"
 #include "station/SessionConversion.h"
@@ -79,6 +82,7 @@ TReplayBar::TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainW
       Replay(replay),
       Seekable(QFileInfo(replay.Path()).isFile()) {
     Build(window);
+    CsvExport = new TReplayCsvExport(C, *ExportCsvBtn, this);
     Refresh = new QTimer(this);
     Refresh->setInterval(100);
     connect(Refresh, &QTimer::timeout, this, [this] {
@@ -438,6 +442,12 @@ void TReplayBar::ExportPngBtnClick() {
     if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {
         return;
     }
+    const QString refusal = ReplayedFileRefusal(dialog.FileName, Replay.Path());
+    if (!refusal.isEmpty()) {
+        ShowError(QStringLiteral("Cannot write the picture %1: %2.")
+                      .arg(QuotedText(QDir::toNativeSeparators(dialog.FileName)), refusal));
+        return;
+    }
     const QPixmap picture = Frame.PageControl->currentWidget()->grab();
     if (!picture.save(dialog.FileName, "PNG")) {
         ShowError(QStringLiteral("Cannot write the picture %1.")
@@ -446,29 +456,28 @@ void TReplayBar::ExportPngBtnClick() {
 }
 
 // The rows of the time the charts span up to the replay's time, as the conversion without a
-// window writes them for the same window.
+// window writes them for the same window, converted on a thread of their own.
 void TReplayBar::ExportCsvBtnClick() {
+    if (CsvExport->IsRunning()) {
+        return;  // one at a time: the button comes back when it is done
+    }
     TSaveDialog& dialog = Frame.SaveDialog;
     dialog.Title = QStringLiteral("Export Telemetry");
     dialog.FileName.clear();
     if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {
         return;
     }
+    const QString refusal = ReplayedFileRefusal(dialog.FileName, Replay.Path());
+    if (!refusal.isEmpty()) {
+        ShowError(QStringLiteral("Cannot export the telemetry into %1: %2.")
+                      .arg(QuotedText(QDir::toNativeSeparators(dialog.FileName)), refusal));
+        return;
+    }
     const microseconds to = Replay.Player().Position();
     TReplayWindow window;
     window.From.Time = std::max(to - VisibleSpan(), microseconds(0));
     window.To.Time = to;
-    auto session = std::make_unique<TReplayPort>(Replay.Path(), TSessionPlayer::AsFastAsPossible);
-    QString error;
-    if (!session->Load(error)) {
-        ShowError(error);
-        return;
-    }
-    const TConversionResult result =
-        ConvertSession(std::move(session), {dialog.FileName, {}}, window);
-    if (!result.Error.isEmpty()) {
-        ShowError(result.Error);
-    }
+    CsvExport->Start(Replay.Path(), dialog.FileName, window);
 }
 
 // Space, Left and Right steer the replay from anywhere in the window but a text box.

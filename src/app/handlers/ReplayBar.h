@@ -27,6 +27,7 @@ class QTimer;
 class QToolBar;
 class TMarkerSlider;
 struct TFrameWidgets;
+class TReplayCsvExport;
 class TReplayPort;
 
 class TReplayBar : public QObject {
@@ -97,4 +98,5 @@ private:
     std::thread Indexer;
     QTimer* Refresh = nullptr;
     QElapsedTimer HeldSince;  // valid while the picture is held
+    TReplayCsvExport* CsvExport = nullptr;
 };

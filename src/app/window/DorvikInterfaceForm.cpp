@@ -104,7 +104,7 @@ TDorvikInterfaceForm::TDorvikInterfaceForm(const TFormOptions& options, QWidget*
     Acquisition = std::make_unique<TAcquisitionHandlers>(context, Widgets.Frame, Widgets.Left);
     Composer = std::make_unique<TComposerHandlers>(context, Widgets.Packets, *PacketBoxes);
     PacketLog = std::make_unique<TPacketLogView>(context, Widgets.Frame, Widgets.Packets);
-    Recording = std::make_unique<TRecordingHandlers>(context, Widgets.Frame);
+    Recording = std::make_unique<TRecordingHandlers>(context, Widgets.Frame, Options.ReplayFile);
     Publishing = std::make_unique<TPublishingHandlers>(context, Widgets.Frame);
     CoefficientSets =
         std::make_unique<TCoefficientSetHandlers>(context, Widgets.Frame, Widgets.Panels);
