@@ -390,11 +390,14 @@ TEST_F(ReplayBar, TheExportedCsvIsTheRowsOfTheChartsSpanInTheWholeConversion) {
     window->Dialogs.SaveAnswer = Dir.filePath(QStringLiteral("view.csv"));
     QTest::mouseClick(f.Replay->ExportCsvBtn, Qt::LeftButton);
     EXPECT_FALSE(f.Replay->ExportCsvBtn->isEnabled());
+    EXPECT_TRUE(f.Replay->ExportCsvBtn->text().endsWith(" %"))
+        << f.Replay->ExportCsvBtn->text().toStdString();
     EXPECT_TRUE(f.Replay->ExportCsvBtn->toolTip().startsWith("Exporting telemetry... "))
         << f.Replay->ExportCsvBtn->toolTip().toStdString();
     f.Replay->ExportCsvBtnClick();
     EXPECT_EQ(window->Dialogs.SaveTitles, QStringList{"Export Telemetry"});
     ASSERT_TRUE(WaitUntil([&] { return f.Replay->ExportCsvBtn->isEnabled(); }, 20s));
+    EXPECT_EQ(f.Replay->ExportCsvBtn->text(), "CSV");
     EXPECT_EQ(f.Replay->ExportCsvBtn->toolTip(), "Save the telemetry the charts show as CSV");
     EXPECT_TRUE(window->Dialogs.Messages.empty());
 

@@ -14,6 +14,7 @@ TReplayCsvExport::TReplayCsvExport(const TFormContext& context, QPushButton& but
     : QObject(parent),
       C(context),
       Button(button),
+      IdleText(button.text()),
       IdleTip(button.toolTip()),
       Progress(new QTimer(this)) {
     Progress->setInterval(100);
@@ -30,6 +31,9 @@ bool TReplayCsvExport::Start(const QString& session, const QString& csv,
     Csv = csv;
     End = window.To.Time.value_or(std::chrono::microseconds(0));
     Button.setEnabled(false);
+    // The button keeps its width as the figure changes: nothing of the bar moves.
+    IdleMinimumWidth = Button.minimumWidth();
+    Button.setMinimumWidth(Button.width());
     ShowProgress();
     Progress->start();
     return true;
@@ -39,6 +43,7 @@ bool TReplayCsvExport::Start(const QString& session, const QString& csv,
 void TReplayCsvExport::ShowProgress() {
     const int64_t end = std::max<int64_t>(End.count(), 1);
     const int percent = int(std::clamp<int64_t>(Conversion.Reached().count() * 100 / end, 0, 99));
+    Button.setText(QStringLiteral("%1 %").arg(percent));
     Button.setToolTip(QStringLiteral("Exporting telemetry... %1 %").arg(percent));
 }
 
@@ -53,6 +58,8 @@ void TReplayCsvExport::Finish(const TConversionResult& result) {
 
 void TReplayCsvExport::ShowIdle() {
     Progress->stop();
+    Button.setText(IdleText);
+    Button.setMinimumWidth(IdleMinimumWidth);
     Button.setToolTip(IdleTip);
     Button.setEnabled(true);
 }

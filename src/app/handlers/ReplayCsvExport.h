@@ -2,8 +2,8 @@
 
 // The replay bar's export of the charts' telemetry as CSV, converted on a thread of its own
 // (TConversionThread) so that the window stays free however far into the session the export
-// reaches. While it runs the CSV button is disabled and its tooltip says how far it is
-// ("Exporting telemetry... 42 %"); a second export waits for the button. The window's close
+// reaches. While it runs the CSV button is disabled and says how far it is ("42 %", and its
+// tooltip "Exporting telemetry... 42 %"); a second export waits for the button. The window's close
 // stops it, leaving no half file. Its error comes in a box once it is done.
 
 #include <QObject>
@@ -36,7 +36,9 @@ private:
 
     TFormContext C;
     QPushButton& Button;
+    QString IdleText;
     QString IdleTip;
+    int IdleMinimumWidth = 0;
     QString Csv;                       // the file being written
     std::chrono::microseconds End{0};  // the recorded time the export plays to
     TConversionThread Conversion;
