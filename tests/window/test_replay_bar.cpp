@@ -418,6 +418,23 @@ TEST_F(ReplayBar, TheExportedCsvIsTheRowsOfTheChartsSpanInTheWholeConversion) {
     EXPECT_EQ(picture.size(), f.PageControl->currentWidget()->size());
 }
 
+TEST_F(ReplayBar, AnExportThatCannotWriteItsFileSaysWhyInABoxOnceDone) {
+    TFakeClock clock;
+    const auto window = PlayedTo(clock, 1700ms);
+    TFormProbe& f = **window;
+    const QString csv = Dir.filePath(QStringLiteral("gone/view.csv"));
+    window->Dialogs.SaveAnswer = csv;
+    QTest::mouseClick(f.Replay->ExportCsvBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !window->Dialogs.Messages.empty(); }, 20s));
+    ASSERT_EQ(window->Dialogs.Messages.size(), 1u);
+    const QString text = window->Dialogs.Messages[0].Text;
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("The telemetry export into \"%1\" stopped: cannot write")
+                            .arg(QDir::toNativeSeparators(csv))))
+        << text.toStdString();
+    EXPECT_TRUE(f.Replay->ExportCsvBtn->isEnabled());
+}
+
 // The window closed, or gone, while an export runs: the export stops, nothing is told, and no
 // half file is left (the whole one, had it ended first).
 TEST_F(ReplayBar, AnExportTheWindowsCloseInterruptsLeavesNoHalfFile) {
