@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,53 +18,74 @@
 
 namespace {
 
+// Blocks of the file read at once: the line ends are found in them and the lines parsed where
+// they lie, so a line costs no copy and a block no more than one system call.
 constexpr size_t ChunkSize = 64 * 1024;
 // Beyond this many digits of whole seconds (about 30,000 years) the microseconds overflow.
 constexpr size_t MaxWholeSecondDigits = 12;
+constexpr int MicrosecondDigits = 6;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool AllDigits(std::string_view text) {
-    for (const char c : text) {
-        if (!IsDigit(c)) {
+// The value of each lower-case hex digit, -1 for any other byte.
+constexpr std::array<int8_t, 256> HexValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) {
+        values[size_t(c)] = int8_t(c - '0');
+    }
+    for (int c = 'a'; c <= 'f'; ++c) {
+        values[size_t(c)] = int8_t(c - 'a' + 10);
+    }
+    return values;
+}();
+
+int HexValue(char c) {
+    return HexValues[static_cast<unsigned char>(c)];
+}
+
+// The field of `line` that starts at `at`: up to the next space or the line's end.
+std::string_view FieldAt(std::string_view line, size_t at) {
+    const std::string_view rest = line.substr(at);
+    return rest.substr(0, rest.find(' '));
+}
+
+// The time at the start of `text`: seconds with any number of decimals, those beyond the sixth
+// dropped, followed by a space or the end of `text`; `end` is where it stops. False when the
+// first field of `text` is no such time.
+bool ReadTime(std::string_view text, size_t& end, std::chrono::microseconds& time) {
+    size_t i = 0;
+    uint64_t us = 0;  // wraps harmlessly when there are too many digits: refused below
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        us = us * 10 + uint64_t(text[i] - '0');
+    }
+    if (i == 0 || i > MaxWholeSecondDigits) {
+        return false;
+    }
+    int decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        const size_t first = ++i;
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            if (decimals < MicrosecondDigits) {
+                us = us * 10 + uint64_t(text[i] - '0');
+                ++decimals;
+            }
+        }
+        if (i == first) {
             return false;
         }
     }
-    return true;
-}
-
-// Seconds with any number of decimals; decimals beyond the sixth are dropped.
-bool ParseTime(std::string_view text, std::chrono::microseconds& time) {
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if (whole.empty() || whole.size() > MaxWholeSecondDigits || !AllDigits(whole) ||
-        (point != std::string_view::npos && (fraction.empty() || !AllDigits(fraction)))) {
+    if (i < text.size() && text[i] != ' ') {
         return false;
     }
-    int64_t us = 0;
-    for (const char c : whole) {
-        us = us * 10 + (c - '0');
+    for (; decimals < MicrosecondDigits; ++decimals) {
+        us *= 10;
     }
-    for (size_t i = 0; i < 6; ++i) {
-        us = us * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-    }
-    time = std::chrono::microseconds(us);
+    time = std::chrono::microseconds(int64_t(us));
+    end = i;
     return true;
-}
-
-// The value of a lower-case hex digit, or -1.
-int HexValue(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 // A piece of a bad line for a message: control bytes escaped, cut at 20 characters.
@@ -71,35 +93,47 @@ QString Quoted(std::string_view text) {
     return QuotedBytes(text, 20);
 }
 
-// Splits a line at single spaces.
-class TFields {
-public:
-    explicit TFields(std::string_view line) : Rest(line) {}
-    bool HasMore() const { return More; }
-    std::string_view Next() {
-        const size_t space = Rest.find(' ');
-        const std::string_view field = Rest.substr(0, space);
-        More = space != std::string_view::npos;
-        Rest = More ? Rest.substr(space + 1) : std::string_view{};
-        return field;
+// Decodes the bytes of `line` from `at` on, "10 00 e8", into `bytes`, written in place: an
+// event's array is reused from line to line. What is wrong with them otherwise.
+QString ReadBytes(std::string_view line, size_t at, QByteArray& bytes) {
+    // Every byte but the last takes three characters.
+    bytes.resize(qsizetype((line.size() - at + 1) / 3));
+    char* out = bytes.data();
+    const char* const begin = out;
+    const char* p = line.data() + at;
+    const char* const end = line.data() + line.size();
+    for (;;) {
+        const ptrdiff_t left = end - p;
+        const int high = left >= 2 ? HexValue(p[0]) : -1;
+        const int low = left >= 2 ? HexValue(p[1]) : -1;
+        if (high < 0 || low < 0 || (left > 2 && p[2] != ' ')) {
+            bytes.resize(qsizetype(out - begin));
+            return QStringLiteral("bad byte %1 (two lower-case hex digits expected)")
+                .arg(Quoted(FieldAt(line, size_t(p - line.data()))));
+        }
+        *out++ = char(high << 4 | low);
+        if (left == 2) {
+            bytes.resize(qsizetype(out - begin));
+            return {};
+        }
+        p += 3;
     }
+}
 
-private:
-    std::string_view Rest;
-    bool More = true;
-};
-
-// Reads `line` into `event`; what is wrong with it otherwise.
+// Reads `line`, "12.345678 rx 10 00 e8", into `event`; what is wrong with it otherwise.
 QString ParseEvent(std::string_view line, TSessionEvent& event) {
-    TFields fields(line);
-    const std::string_view time = fields.Next();
-    if (!ParseTime(time, event.Time)) {
-        return QStringLiteral("bad time %1 (seconds expected, as 12.345678)").arg(Quoted(time));
+    size_t at = 0;
+    if (!ReadTime(line, at, event.Time)) {
+        return QStringLiteral("bad time %1 (seconds expected, as 12.345678)")
+            .arg(Quoted(FieldAt(line, 0)));
     }
-    if (!fields.HasMore()) {
+    if (at == line.size()) {
         return QStringLiteral("no direction (rx or tx expected)");
     }
-    const std::string_view direction = fields.Next();
+    ++at;
+    // Two letters and a space, unless the field is longer.
+    const std::string_view direction =
+        at + 2 < line.size() && line[at + 2] != ' ' ? FieldAt(line, at) : line.substr(at, 2);
     if (direction == "rx") {
         event.Direction = TSessionDirection::Rx;
     } else if (direction == "tx") {
@@ -107,21 +141,11 @@ QString ParseEvent(std::string_view line, TSessionEvent& event) {
     } else {
         return QStringLiteral("unknown direction %1 (rx or tx expected)").arg(Quoted(direction));
     }
-    if (!fields.HasMore()) {
+    at += direction.size();
+    if (at == line.size()) {
         return QStringLiteral("no bytes");
     }
-    event.Bytes.resize(0);
-    while (fields.HasMore()) {
-        const std::string_view byte = fields.Next();
-        const int high = byte.size() == 2 ? HexValue(byte[0]) : -1;
-        const int low = byte.size() == 2 ? HexValue(byte[1]) : -1;
-        if (high < 0 || low < 0) {
-            return QStringLiteral("bad byte %1 (two lower-case hex digits expected)")
-                .arg(Quoted(byte));
-        }
-        event.Bytes.append(char(high << 4 | low));
-    }
-    return {};
+    return ReadBytes(line, at + 1, event.Bytes);
 }
 
 bool IsMarker(std::string_view line) {
@@ -132,15 +156,13 @@ bool IsMarker(std::string_view line) {
 // Reads a marker line, "# mark 12.345678 note" or "# mark 12.345678", into `event`.
 QString ParseMarker(std::string_view line, TSessionEvent& event) {
     const std::string_view rest = line.substr(std::min(line.size(), MarkerPrefix.size()));
-    const size_t space = rest.find(' ');
-    const std::string_view time = rest.substr(0, space);
-    if (!ParseTime(time, event.Time)) {
+    size_t end = 0;
+    if (!ReadTime(rest, end, event.Time)) {
         return QStringLiteral("bad marker time %1 (seconds expected, as 12.345678)")
-            .arg(Quoted(time));
+            .arg(Quoted(FieldAt(rest, 0)));
     }
     event.Direction = TSessionDirection::Mark;
-    const std::string_view note =
-        space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    const std::string_view note = end == rest.size() ? std::string_view{} : rest.substr(end + 1);
     event.Bytes = QByteArray(note.data(), qsizetype(note.size()));
     return {};
 }
@@ -199,7 +221,7 @@ bool TSessionReader::Open(const QString& path, QString& error,
                           std::chrono::milliseconds writerWait) {
     File.close();
     Chunk.assign(ChunkSize, '\0');
-    Begin = End = 0;
+    Begin = End = Searched = 0;
     AtEndOfFile = Done = false;
     Line = 0;
     QString reason;
@@ -257,17 +279,12 @@ TSessionReader::TStep TSessionReader::Next(TSessionEvent& event, QString& error)
 TSessionReader::TStep TSessionReader::NextLine(std::string_view& line, QString& error) {
     for (;;) {
         const char* const begin = Chunk.data() + Begin;
-        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', End - Begin));
-        if (lineFeed != nullptr) {
-            line = std::string_view(begin, size_t(lineFeed - begin));
-            Begin += line.size() + 1;
-            ++Line;
-            return TStep::Event;
-        }
-        if (AtEndOfFile) {
-            return TStep::End;
-        }
-        if (End - Begin > MaxLineLength) {
+        const auto* lineFeed =
+            static_cast<const char*>(std::memchr(Chunk.data() + Searched, '\n', End - Searched));
+        const size_t length = lineFeed != nullptr ? size_t(lineFeed - begin) : End - Begin;
+        if (length > MaxLineLength) {
+            // Refused whether its line feed has been read yet or not: the bound does not
+            // depend on where the reads fall.
             ++Line;
             error = FileName() + QStringLiteral(
                                      ": line %1: no line feed in its first %2 bytes (a session "
@@ -276,11 +293,22 @@ TSessionReader::TStep TSessionReader::NextLine(std::string_view& line, QString& 
                                      .arg(MaxLineLength);
             return TStep::Error;
         }
+        if (lineFeed != nullptr) {
+            line = std::string_view(begin, length);
+            Begin += length + 1;
+            Searched = Begin;
+            ++Line;
+            return TStep::Event;
+        }
+        if (AtEndOfFile) {
+            return TStep::End;
+        }
         // Keep the start of the unfinished line and read on after it, in a larger chunk when
         // the line fills the whole chunk.
         std::memmove(Chunk.data(), begin, End - Begin);
         End -= Begin;
         Begin = 0;
+        Searched = End;
         if (End == Chunk.size()) {
             Chunk.resize(Chunk.size() * 2);
         }

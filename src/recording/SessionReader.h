@@ -54,6 +54,7 @@ private:
     std::vector<char> Chunk;  // bytes read and not yet taken: [Begin, End)
     size_t Begin = 0;
     size_t End = 0;
+    size_t Searched = 0;  // [Begin, Searched) holds no line feed
     bool AtEndOfFile = false;
     bool Done = false;  // End or Error was returned
     qint64 Line = 0;
