@@ -1,6 +1,7 @@
 // What recording costs the link: one read or write recorded in the session file and one
-// telemetry row in the CSV, and how fast a session file is read back, as the conversion
-// without a window reads it. What publishing costs: one velocity sample (its two packets)
+// telemetry row in the CSV, and how fast a session file is read back: as the conversion
+// without a window reads it, as the replay's index reads an hour of it, and as a move in time
+// delivers an hour of it. What publishing costs: one velocity sample (its two packets)
 // through the rover model with and without the UDP publisher listening, to a loopback port. The
 // recordings write to /dev/null, so that the figures are the work done on the link's thread
 // (formatting, and the system call that takes each full buffer) and not the disk's. The line
@@ -13,9 +14,12 @@
 #include <QUdpSocket>
 #include <numbers>
 
+#include "MotionSession.h"
 #include "QtBenchmarkMain.h"
 #include "link/LinkClock.h"
 #include "protocol/PacketLink.h"
+#include "recording/SessionIndex.h"
+#include "recording/SessionPlayer.h"
 #include "recording/SessionReader.h"
 #include "recording/SessionWriter.h"
 #include "recording/TelemetryCsv.h"
@@ -131,6 +135,57 @@ void BM_SessionRead(benchmark::State& state) {
     state.SetBytesProcessed(fileBytes * int64_t(state.iterations()));
 }
 BENCHMARK(BM_SessionRead)->Unit(benchmark::kMillisecond);
+
+// An hour of motion telemetry as the simulated rover streams it (107 MB), written once.
+const QString& HourSession() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("hour.session"));
+        WriteMotionSession(file, 3600);
+        return file;
+    }();
+    return path;
+}
+
+// The index of an hour's session, as the replay bar reads it on its own thread.
+void BM_SessionIndexHour(benchmark::State& state) {
+    const QString& path = HourSession();
+    for (auto _ : state) {
+        const TSessionIndex index = IndexSession(path);
+        if (!index.Error.isEmpty()) {
+            state.SkipWithError(index.Error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(index.RxEvents);
+    }
+    state.SetBytesProcessed(QFile(path).size() * int64_t(state.iterations()));
+}
+BENCHMARK(BM_SessionIndexHour)->Unit(benchmark::kMillisecond);
+
+// A move past the end of an hour's session: the player reads every line again and delivers
+// the reads as a move in time does, in 64 kB emissions, to a receiver that only counts them
+// (the cost of the station taking them is left out).
+void BM_SessionSeekHour(benchmark::State& state) {
+    const QString& path = HourSession();
+    TSessionPlayer player;
+    QString error;
+    if (!player.Open(path, error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    int64_t delivered = 0;
+    QObject::connect(&player, &TSessionPlayer::BytesArrived,
+                     [&delivered](const QByteArray& bytes) { delivered += bytes.size(); });
+    for (auto _ : state) {
+        player.Seek(std::chrono::hours(2), error);
+        while (player.IsCatchingUp()) {
+            player.PlayDue();
+        }
+    }
+    state.SetBytesProcessed(QFile(path).size() * int64_t(state.iterations()));
+    state.counters["delivered_bytes"] = double(delivered) / double(state.iterations());
+}
+BENCHMARK(BM_SessionSeekHour)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

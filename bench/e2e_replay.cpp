@@ -25,11 +25,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "MotionSession.h"
 #include "app/widgets/FramePacer.h"
-#include "protocol/Packet.h"
 #include "recording/ReplayPort.h"
-#include "recording/SessionWriter.h"
-#include "support/FakeClock.h"
 #include "support/FormProbe.h"
 #include "support/Pty.h"
 #include "support/ScriptedDialogs.h"
@@ -64,34 +62,6 @@ private:
     qint64 Longest = 0;
 };
 
-QByteArray BytesOf(const Packet& packet) {
-    const auto bytes = packet.Bytes();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-void WriteSession(const QString& path, int seconds) {
-    TFakeClock clock;
-    TSessionWriter writer(clock.Clock());
-    QString reason;
-    writer.Open(path, reason);
-    writer.Record(TSessionDirection::Tx, QByteArray::fromHex("0400000004"));
-    clock.Now = 50ms;
-    writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x09, 0x76, 1, 4)));
-    writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x0a, 1, 1, 0)));
-    for (int64_t i = 0; i < int64_t(seconds) * 500; ++i) {
-        clock.Now = 100ms + std::chrono::microseconds(2000 * i);
-        const int16_t value = int16_t((i % 2000) - 1000);
-        const int low = value & 0xFF;
-        const int high = (value >> 8) & 0xFF;
-        writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x10, 0, low, high)));
-        writer.Record(TSessionDirection::Rx, BytesOf(Packet::Make(0x10, 1, low, high)));
-        if (i % 30000 == 0) {
-            writer.Mark(QStringLiteral("minute %1").arg(i / 30000));
-        }
-    }
-    writer.Close();
-}
-
 bool Settled(TFormProbe& f) {
     return !static_cast<TReplayPort*>(f.ComPort)->Player().IsCatchingUp() &&
            (f.ComPort->HasEnded() || (f.Supervisor.RoverDetected() && f.ComPort->IsOpen() &&
@@ -108,7 +78,7 @@ int main(int argc, char* argv[]) {
     const QString path = dir.filePath(QStringLiteral("hour.session"));
     QElapsedTimer watch;
     watch.start();
-    WriteSession(path, seconds);
+    WriteMotionSession(path, seconds);
     const qint64 writeMs = watch.elapsed();
     const qint64 bytes = QFileInfo(path).size();
 
