@@ -74,12 +74,11 @@ void TSessionPlayer::PlayPaced() {
     QByteArray due;
     std::chrono::microseconds lastDue{0};
     while (HasPending && double(Pending.Time.count()) <= recordedNowUs) {
-        const std::chrono::microseconds at = Pending.Time;
-        const QByteArray bytes = Pending.Bytes;
-        if (Take()) {
-            due += bytes;
-            lastDue = at;
+        if (Pending.Direction == TSessionDirection::Rx) {
+            due.append(QByteArrayView(Pending.Bytes));
+            lastDue = Pending.Time;
         }
+        Take();
     }
     if (!due.isEmpty()) {
         emit BytesArrived(due, lastDue);
@@ -105,13 +104,14 @@ void TSessionPlayer::WakeAtNext() {
 void TSessionPlayer::PlayTurn() {
     for (int taken = 0; HasPending && taken < EventsPerTurn; ++taken) {
         const std::chrono::microseconds at = Pending.Time;
-        const QByteArray bytes = Pending.Bytes;
-        const bool marker = Pending.Direction == TSessionDirection::Mark;
-        if (Take()) {
+        const TSessionDirection direction = Pending.Direction;
+        QByteArray bytes = TakeBytes();
+        if (direction == TSessionDirection::Rx) {
             emit BytesArrived(bytes, at);
-        } else if (marker) {
+        } else if (direction == TSessionDirection::Mark) {
             emit MarkerPassed(at, QString::fromUtf8(bytes));
         }
+        Spare = std::move(bytes);
     }
     if (!HasPending) {
         Finish(ReadError);
@@ -120,22 +120,31 @@ void TSessionPlayer::PlayTurn() {
     WakeUp.start(0);
 }
 
-bool TSessionPlayer::Take() {
-    const TSessionDirection direction = Pending.Direction;
+void TSessionPlayer::Take() {
+    CountPending();
+    ReadNext();
+}
+
+QByteArray TSessionPlayer::TakeBytes() {
+    CountPending();
+    QByteArray bytes = std::exchange(Pending.Bytes, std::exchange(Spare, {}));
+    ReadNext();
+    return bytes;
+}
+
+void TSessionPlayer::CountPending() {
     TookSample = false;
     TakenUpTo = Pending.Time;
-    if (direction == TSessionDirection::Rx) {
+    if (Pending.Direction == TSessionDirection::Rx) {
         ++RxCount;
         if (Samples.Take(Pending.Bytes)) {
             TookSample = true;
             SampleBefore = LastSample;
             LastSample = Pending.Time;
         }
-    } else if (direction == TSessionDirection::Tx) {
+    } else if (Pending.Direction == TSessionDirection::Tx) {
         ++TxCount;
     }
-    ReadNext();
-    return direction == TSessionDirection::Rx;
 }
 
 void TSessionPlayer::ReadNext() {
@@ -220,16 +229,17 @@ void TSessionPlayer::CatchUpFrom(std::chrono::microseconds time) {
 void TSessionPlayer::CatchUp() {
     QByteArray due;
     std::chrono::microseconds lastDue{0};
+    due.reserve(2 * SeekBatch);  // a batch and the read that ends it
     for (int taken = 0; HasPending && Pending.Time <= CatchUpTo && taken < EventsPerCatchUp;
          ++taken) {
-        const std::chrono::microseconds at = Pending.Time;
-        const QByteArray bytes = Pending.Bytes;
-        if (Take()) {
-            due += bytes;
-            lastDue = at;
-            if (due.size() >= SeekBatch) {
-                emit BytesArrived(std::exchange(due, {}), lastDue);
-            }
+        if (Pending.Direction == TSessionDirection::Rx) {
+            due.append(QByteArrayView(Pending.Bytes));
+            lastDue = Pending.Time;
+        }
+        Take();
+        if (due.size() >= SeekBatch) {
+            emit BytesArrived(due, lastDue);
+            due.resize(0);
         }
     }
     if (!due.isEmpty()) {
@@ -252,14 +262,14 @@ void TSessionPlayer::StepForward() {
     QByteArray due;
     std::chrono::microseconds lastDue{0};
     while (HasPending) {
-        const std::chrono::microseconds at = Pending.Time;
-        const QByteArray bytes = Pending.Bytes;
-        if (Take()) {
-            due += bytes;
-            lastDue = at;
-            if (TookSample) {
-                break;
-            }
+        const bool read = Pending.Direction == TSessionDirection::Rx;
+        if (read) {
+            due.append(QByteArrayView(Pending.Bytes));
+            lastDue = Pending.Time;
+        }
+        Take();
+        if (read && TookSample) {
+            break;
         }
     }
     if (!due.isEmpty()) {

@@ -102,8 +102,14 @@ private:
     // Reads the next event into `Pending`, its time never before the one before it; at the
     // end or on an error, HasPending is false.
     void ReadNext();
-    // Takes the pending event: counts it, reads the next, and returns whether it was a read.
-    bool Take();
+    // Takes the pending event: counts it and reads the next.
+    void Take();
+    // Counts the pending event as taken: a read (and the sample it completes) or a write.
+    void CountPending();
+    // Takes the pending event and returns its bytes. The next event is read into the array of
+    // an earlier one (`Spare`), so that a play allocates nothing per event unless a receiver
+    // keeps the bytes it was given.
+    QByteArray TakeBytes();
     void Finish(const QString& error);
     // The play's time is `time` at the clock's now.
     void Anchor(std::chrono::microseconds time);
@@ -129,6 +135,7 @@ private:
     TSampleReads Samples;
     bool TookSample = false;  // the event taken last completed a sample
     TSessionEvent Pending;    // read, not yet played
+    QByteArray Spare;         // the bytes of an event played, to read another into
     bool HasPending = false;
     bool Started = false;
     bool Paused = false;
