@@ -18,9 +18,6 @@
 
 namespace {
 
-// Blocks of the file read at once: the line ends are found in them and the lines parsed where
-// they lie, so a line costs no copy and a block no more than one system call.
-constexpr size_t ChunkSize = 64 * 1024;
 // Beyond this many digits of whole seconds (about 30,000 years) the microseconds overflow.
 constexpr size_t MaxWholeSecondDigits = 12;
 constexpr int MicrosecondDigits = 6;
@@ -215,12 +212,12 @@ bool OpenForReading(QFile& file, const QString& path, std::chrono::milliseconds 
 
 }  // namespace
 
-TSessionReader::TSessionReader() : Chunk(ChunkSize) {}
+TSessionReader::TSessionReader() : Chunk(BlockSize) {}
 
 bool TSessionReader::Open(const QString& path, QString& error,
                           std::chrono::milliseconds writerWait) {
     File.close();
-    Chunk.assign(ChunkSize, '\0');
+    Chunk.assign(BlockSize, '\0');
     Begin = End = Searched = 0;
     AtEndOfFile = Done = false;
     Line = 0;

@@ -24,6 +24,8 @@ public:
     // packet, a write at most the 100-byte queue), so an endless input without a line feed
     // (/dev/zero, a file that is no session) is refused with little memory.
     static constexpr size_t MaxLineLength = 1024 * 1024;
+    // How much of the file one read asks for; the lines are parsed where the read put them.
+    static constexpr size_t BlockSize = 64 * 1024;
     // How long Open waits for a FIFO's writer to write something.
     static constexpr std::chrono::milliseconds WriterWait{10'000};
 

@@ -144,18 +144,23 @@ struct TReadCase {
     QString Error;                    // after "<file>: "; empty when none
 };
 
+// The reader's message for the session at `path` is "<file>: " and `expected`, or none.
+void ExpectError(const QString& path, const QString& error, const QString& expected) {
+    if (expected.isEmpty()) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    } else {
+        EXPECT_TRUE(error.startsWith(u'"' + path + QStringLiteral("\": ") + expected))
+            << error.toStdString();
+    }
+}
+
 // Writes the case's text at `path` and reads it back as the case says.
 void ExpectReadAs(const QString& path, const TReadCase& c) {
     SCOPED_TRACE(c.Name);
     WriteFileBytes(path, c.Text);
     const TReadBack back = ReadSession(path);
     EXPECT_EQ(Describe(back.Events), c.Events);
-    if (c.Error.isEmpty()) {
-        EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
-    } else {
-        EXPECT_TRUE(back.Error.startsWith(u'"' + path + QStringLiteral("\": ") + c.Error))
-            << back.Error.toStdString();
-    }
+    ExpectError(path, back.Error, c.Error);
 }
 
 TEST_F(SessionFile, TheReaderTakesTheFormatPassesOverACutLastLineAndNamesTheLineOfAnyOtherFault) {
@@ -311,6 +316,113 @@ TEST_F(SessionFile, ALineWithoutALineFeedInItsFirstMegabyteIsRefusedByItsNumber)
     EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
     ASSERT_EQ(back.Events.size(), 1u);
     EXPECT_EQ(back.Events[0].Bytes.size(), (TSessionReader::MaxLineLength - 6) / 3);
+}
+
+// A line that starts `before` bytes ahead of the edge of the reader's first read (the file's
+// first BlockSize bytes) and what is read of it: the reader parses the lines where its reads
+// put them, so a line cut by the edge must be joined before it is parsed, wherever it is cut.
+struct TEdgeCase {
+    const char* Name;
+    QByteArray Line;
+    std::vector<std::string> Events;  // of the line
+    QString Error;                    // after "line <n>: "; empty when none
+    bool Last;                        // the file ends with the line
+};
+
+// Lines of "0.000000 rx 00" and one note, `bytes` in all (at least 2).
+QByteArray Padding(qsizetype bytes, std::vector<std::string>& events) {
+    const QByteArray line = "0.000000 rx 00\n";
+    const qsizetype lines = (bytes - 2) / line.size();
+    QByteArray padding = line.repeated(lines);
+    padding += "#" + QByteArray(bytes - padding.size() - 2, 'x') + "\n";
+    events.assign(size_t(lines), "0 rx 00");
+    return padding;
+}
+
+TEST_F(SessionFile, ALineCutByTheEdgeOfAReadIsReadAsAWholeWhereverTheEdgeFalls) {
+    const QByteArray header = "# dorvik session 1\n";
+    const TEdgeCase cases[] = {
+        {"a read", "12.345678 rx 10 00 e8 03 fb\n", {"12345678 rx 10 00 e8 03 fb"}, {}, false},
+        {"a carriage return and its line feed",
+         "1.5 tx 04 00\r\n",
+         {"1500000 tx 04 00"},
+         {},
+         false},
+        {"a marker", "# mark 2.5 step one\n", {"2500000 mark \"step one\""}, {}, false},
+        {"a note", "# on the bench\n", {}, {}, false},
+        {"a bad byte", "0.2 rx 10 1g 00\n", {}, "bad byte \"1g\"", false},
+        {"a bad time", "0.2x rx 10\n", {}, "bad time \"0.2x\"", false},
+        {"a cut last line", "0.3 rx 10 00 e", {}, {}, true},
+    };
+    const qsizetype edge = qsizetype(TSessionReader::BlockSize);
+    for (const TEdgeCase& c : cases) {
+        for (qsizetype before = 0; before <= c.Line.size(); ++before) {
+            SCOPED_TRACE(::testing::Message() << c.Name << ", " << before << " bytes before");
+            std::vector<std::string> events;
+            const QByteArray padding = Padding(edge - before - header.size(), events);
+            const qint64 line = 1 + qint64(events.size()) + 2;
+            events.insert(events.end(), c.Events.begin(), c.Events.end());
+            QByteArray text = header + padding + c.Line;
+            if (!c.Last) {
+                text += "99 rx ff\n";
+                if (c.Error.isEmpty()) {
+                    events.push_back("99000000 rx ff");
+                }
+            }
+            ASSERT_EQ(text.indexOf(c.Line), edge - before);
+            ExpectReadAs(
+                Path(), {c.Name, text, events,
+                         c.Error.isEmpty() ? QString()
+                                           : QStringLiteral("line %1: %2").arg(line).arg(c.Error)});
+        }
+    }
+}
+
+// A line of 1.5 MB with its line feed used to be taken when a read happened to bring the line
+// feed in with its first megabyte, and refused otherwise: the bound is the same for every line.
+TEST_F(SessionFile, ALineIsTakenUpToAMegabyteAndRefusedBeyondItHoweverTheReadsFall) {
+    const QByteArray header = "# dorvik session 1\n";
+    const qsizetype bound = qsizetype(TSessionReader::MaxLineLength);
+    // "0.10 rx 10 10 ...": 7 bytes and 3 a byte, a megabyte in all.
+    const qsizetype boundBytes = (bound - 7) / 3;
+    const QByteArray atBound = "0.10 rx" + QByteArray(" 10").repeated(boundBytes);
+    ASSERT_EQ(atBound.size(), bound);
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        std::vector<qsizetype> Bytes;  // of each event read
+        QString Error;                 // after "<file>: "; empty when none
+    } cases[] = {
+        {"a line of a megabyte", header + atBound + "\n", {boundBytes}, {}},
+        {"a line of a megabyte and a carriage return",
+         header + "0.1" + atBound.mid(4) + "\r\n0.2 rx 10\n",
+         {boundBytes, 1},
+         {}},
+        {"a line of a megabyte and a byte",
+         header + "0.100" + atBound.mid(4) + "\n",
+         {},
+         "line 2: no line feed in its first 1048576 bytes"},
+        {"a line of 1.5 MB",
+         header + atBound + QByteArray(" 10").repeated(bound / 6) + "\n0.2 rx 10\n",
+         {},
+         "line 2: no line feed in its first 1048576 bytes"},
+        {"a cut last line of a megabyte", header + "0.1 rx 10\n" + atBound, {1}, {}},
+        {"a cut last line of a megabyte and a byte",
+         header + "0.1 rx 10\n0.100" + atBound.mid(4),
+         {1},
+         "line 3: no line feed in its first 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(Path(), c.Text);
+        const TReadBack back = ReadSession(Path());
+        std::vector<qsizetype> bytes;
+        for (const TSessionEvent& event : back.Events) {
+            bytes.push_back(event.Bytes.size());
+        }
+        EXPECT_EQ(bytes, c.Bytes);
+        ExpectError(Path(), back.Error, c.Error);
+    }
 }
 
 // Opening a FIFO nothing writes to used to wait forever.
