@@ -128,21 +128,16 @@ QString ParseEvent(std::string_view line, TSessionEvent& event) {
         return QStringLiteral("no direction (rx or tx expected)");
     }
     ++at;
-    // Two letters and a space, unless the field is longer.
-    const std::string_view direction =
-        at + 2 < line.size() && line[at + 2] != ' ' ? FieldAt(line, at) : line.substr(at, 2);
-    if (direction == "rx") {
-        event.Direction = TSessionDirection::Rx;
-    } else if (direction == "tx") {
-        event.Direction = TSessionDirection::Tx;
-    } else {
-        return QStringLiteral("unknown direction %1 (rx or tx expected)").arg(Quoted(direction));
+    const std::string_view start = line.substr(at, 3);
+    if (start == "rx " || start == "tx ") {
+        event.Direction = start[0] == 'r' ? TSessionDirection::Rx : TSessionDirection::Tx;
+        return ReadBytes(line, at + 3, event.Bytes);
     }
-    at += direction.size();
-    if (at == line.size()) {
+    const std::string_view direction = FieldAt(line, at);
+    if (direction == "rx" || direction == "tx") {
         return QStringLiteral("no bytes");
     }
-    return ReadBytes(line, at + 1, event.Bytes);
+    return QStringLiteral("unknown direction %1 (rx or tx expected)").arg(Quoted(direction));
 }
 
 bool IsMarker(std::string_view line) {

@@ -318,6 +318,24 @@ TEST_F(SessionFile, ALineWithoutALineFeedInItsFirstMegabyteIsRefusedByItsNumber)
     EXPECT_EQ(back.Events[0].Bytes.size(), (TSessionReader::MaxLineLength - 6) / 3);
 }
 
+// The reader takes "rx " and "tx " at a glance and reads any other direction as the field it
+// is; one letter and a space was once read as a two-letter field with its space.
+TEST_F(SessionFile, ADirectionOfAnyOtherLengthIsNamedAsTheFieldItIs) {
+    const QByteArray header = "# dorvik session 1\n";
+    const TReadCase cases[] = {
+        {"one letter", header + "0.2 r 10\n", {}, "line 2: unknown direction \"r\""},
+        {"one letter at the end", header + "0.2 r\n", {}, "line 2: unknown direction \"r\""},
+        {"three letters", header + "0.2 rxx 10\n", {}, "line 2: unknown direction \"rxx\""},
+        {"two spaces before it", header + "0.2  rx 10\n", {}, "line 2: unknown direction \"\""},
+        {"a space after the time", header + "0.2 \n", {}, "line 2: unknown direction \"\""},
+        {"a tab after it", header + "0.2 tx\t10\n", {}, "line 2: unknown direction \"tx\\t10\""},
+        {"nothing after it", header + "0.2 tx\r\n", {}, "line 2: no bytes"},
+    };
+    for (const TReadCase& c : cases) {
+        ExpectReadAs(Path(), c);
+    }
+}
+
 // A line that starts `before` bytes ahead of the edge of the reader's first read (the file's
 // first BlockSize bytes) and what is read of it: the reader parses the lines where its reads
 // put them, so a line cut by the edge must be joined before it is parsed, wherever it is cut.
