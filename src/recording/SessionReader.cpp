@@ -64,6 +64,17 @@ bool ReadTime(std::string_view text, size_t& end, std::chrono::microseconds& tim
     int decimals = 0;
     if (i < text.size() && text[i] == '.') {
         const size_t first = ++i;
+        // Six decimals, as the program writes them, taken at once.
+        if (text.size() - i >= 6 && IsDigit(text[i]) && IsDigit(text[i + 1]) &&
+            IsDigit(text[i + 2]) && IsDigit(text[i + 3]) && IsDigit(text[i + 4]) &&
+            IsDigit(text[i + 5])) {
+            us = us * 1'000'000 + uint64_t(text[i] - '0') * 100'000 +
+                 uint64_t(text[i + 1] - '0') * 10'000 + uint64_t(text[i + 2] - '0') * 1'000 +
+                 uint64_t(text[i + 3] - '0') * 100 + uint64_t(text[i + 4] - '0') * 10 +
+                 uint64_t(text[i + 5] - '0');
+            decimals = MicrosecondDigits;
+            i += 6;
+        }
         for (; i < text.size() && IsDigit(text[i]); ++i) {
             if (decimals < MicrosecondDigits) {
                 us = us * 10 + uint64_t(text[i] - '0');
@@ -93,7 +104,7 @@ QString Quoted(std::string_view text) {
 // Decodes the bytes of `line` from `at` on, "10 00 e8", into `bytes`, written in place: an
 // event's array is reused from line to line. What is wrong with them otherwise.
 QString ReadBytes(std::string_view line, size_t at, QByteArray& bytes) {
-    // Every byte but the last takes three characters.
+    // Every byte but the last takes three characters: so many bytes, if the line is right.
     bytes.resize(qsizetype((line.size() - at + 1) / 3));
     char* out = bytes.data();
     const char* const begin = out;
@@ -110,7 +121,6 @@ QString ReadBytes(std::string_view line, size_t at, QByteArray& bytes) {
         }
         *out++ = char(high << 4 | low);
         if (left == 2) {
-            bytes.resize(qsizetype(out - begin));
             return {};
         }
         p += 3;
