@@ -162,9 +162,10 @@ void BM_SessionIndexHour(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionIndexHour)->Unit(benchmark::kMillisecond);
 
-// A move past the end of an hour's session: the player reads every line again and delivers
-// the reads as a move in time does, in 64 kB emissions, to a receiver that only counts them
-// (the cost of the station taking them is left out).
+// A move from the start past the end of an hour's session: the player reads every line and
+// delivers the reads as a move in time does, in 64 kB emissions, to a receiver that only counts
+// them (the cost of the station taking them is left out). Each time, a move to before the first
+// read starts it again at the top of the file.
 void BM_SessionSeekHour(benchmark::State& state) {
     const QString& path = HourSession();
     TSessionPlayer player;
@@ -177,9 +178,12 @@ void BM_SessionSeekHour(benchmark::State& state) {
     QObject::connect(&player, &TSessionPlayer::BytesArrived,
                      [&delivered](const QByteArray& bytes) { delivered += bytes.size(); });
     for (auto _ : state) {
-        player.Seek(std::chrono::hours(2), error);
-        while (player.IsCatchingUp()) {
-            player.PlayDue();
+        for (const std::chrono::microseconds to :
+             {std::chrono::microseconds(-1), std::chrono::microseconds(std::chrono::hours(2))}) {
+            player.Seek(to, error);
+            while (player.IsCatchingUp()) {
+                player.PlayDue();
+            }
         }
     }
     state.SetBytesProcessed(QFile(path).size() * int64_t(state.iterations()));
