@@ -1,14 +1,26 @@
 #include "recording/SampleReads.h"
 
+#include "protocol/Packet.h"
+
 namespace {
 
-bool IsSample(const Packet& packet) {
-    switch (packet.Command) {
+constexpr uint64_t FiveBytes = 0xFF'FFFF'FFFF;
+
+// The exclusive or of the window's five bytes: zero when the last is the others' checksum.
+uint8_t Checksum(uint64_t window) {
+    window ^= window >> 32;
+    window ^= window >> 16;
+    window ^= window >> 8;
+    return uint8_t(window);
+}
+
+bool IsSample(uint8_t command, uint8_t parameter1) {
+    switch (command) {
         case Code(PacketCommand::VelocityData):
         case Code(PacketCommand::PositionData):
-            return packet.Parameter1 == 1;
+            return parameter1 == 1;
         case Code(PacketCommand::ReceiverData):
-            return packet.Parameter1 == 1 || packet.Parameter1 == 2;
+            return parameter1 == 1 || parameter1 == 2;
         default:
             return false;
     }
@@ -19,10 +31,16 @@ bool IsSample(const Packet& packet) {
 bool TSampleReads::Take(const QByteArray& read) {
     bool sample = false;
     for (const char byte : read) {
-        Window.Slide(uint8_t(byte));
-        if (Window.Test() == TLinkStatus::Packet && IsSample(Window.AsPacket())) {
-            sample = true;
+        Window = ((Window << 8) | uint8_t(byte)) & FiveBytes;
+        if (++Count < 5) {
+            continue;
         }
+        if (Checksum(Window) != 0) {
+            Count = 4;  // the oldest byte is dropped
+            continue;
+        }
+        Count = 0;
+        sample = sample || IsSample(uint8_t(Window >> 32), uint8_t(Window >> 24));
     }
     return sample;
 }

@@ -8,9 +8,12 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "protocol/ReceiveWindow.h"
+#include "recording/SampleReads.h"
 #include "recording/SessionPlayer.h"
 #include "support/FakeClock.h"
 #include "support/FileBytes.h"
@@ -413,3 +416,56 @@ TEST_F(SessionPlayback, TimesThatGoBackPlayAtOnceAndMarkersAreToldInTheirPlace) 
 }
 
 }  // namespace
+
+namespace {
+
+// The link's own framing of a read: whether a sample's packet ends in it.
+bool LinkFramesASample(TReceiveWindow& window, const QByteArray& read) {
+    bool sample = false;
+    for (const char byte : read) {
+        window.Slide(uint8_t(byte));
+        if (window.Test() == TLinkStatus::Packet) {
+            const Packet p = window.AsPacket();
+            const bool motion = (p.Command == 0x10 || p.Command == 0x11) && p.Parameter1 == 1;
+            const bool receiver = p.Command == 0x43 && (p.Parameter1 == 1 || p.Parameter1 == 2);
+            sample = sample || motion || receiver;
+        }
+    }
+    return sample;
+}
+
+}  // namespace
+
+// The steps' framing is written for speed; it must find the packets the link finds, through
+// corrupted bytes, stray bytes and packets split across reads.
+TEST(SampleReads, FindTheSamplesTheLinksFramingFinds) {
+    std::mt19937 random(7);
+    TSampleReads steps;
+    TReceiveWindow link;
+    int samples = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray read;
+        const int packets = int(random() % 3);
+        for (int k = 0; k < packets; ++k) {
+            const int commands[] = {0x10, 0x11, 0x43, 0x09, 0x12};
+            const auto packet = Packet::Make(commands[random() % 5], int(random() % 4),
+                                             int(random() % 256), int(random() % 256))
+                                    .Bytes();
+            read.append(reinterpret_cast<const char*>(packet.data()), 5);
+        }
+        if (random() % 4 == 0 && !read.isEmpty()) {
+            read[qsizetype(random() % read.size())] = char(random());  // a corrupted byte
+        }
+        if (random() % 5 == 0) {
+            read.insert(qsizetype(random() % (read.size() + 1)), char(random()));  // a stray one
+        }
+        // Split at random, as the port's reads fall.
+        const qsizetype cut = read.isEmpty() ? 0 : qsizetype(random() % read.size());
+        for (const QByteArray& part : {read.left(cut), read.mid(cut)}) {
+            const bool expected = LinkFramesASample(link, part);
+            ASSERT_EQ(steps.Take(part), expected) << "read " << i << ": " << part.toHex(' ').data();
+            samples += expected;
+        }
+    }
+    EXPECT_GT(samples, 1000) << "the stream holds samples";
+}
