@@ -416,6 +416,9 @@ TEST_F(ReplayBar, TheExportedCsvIsTheRowsOfTheChartsSpanInTheWholeConversion) {
     QTest::mouseClick(f.Replay->ExportPngBtn, Qt::LeftButton);
     QImage picture(window->Dialogs.SaveAnswer);
     EXPECT_EQ(picture.size(), f.PageControl->currentWidget()->size());
+    // The picture's dialog used to offer the memo's CSV files, and its suffix.
+    EXPECT_EQ(window->Dialogs.SaveFilters,
+              (QStringList{"Comma Separated Variables (*.csv) .csv", "PNG pictures (*.png) .png"}));
 }
 
 TEST_F(ReplayBar, AnExportThatCannotWriteItsFileSaysWhyInABoxOnceDone) {

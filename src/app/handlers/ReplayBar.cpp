@@ -436,8 +436,7 @@ std::chrono::microseconds TReplayBar::VisibleSpan() const {
 }
 
 void TReplayBar::ExportPngBtnClick() {
-    TSaveDialog& dialog = Frame.SaveDialog;
-    dialog.Title = QStringLiteral("Export Picture");
+    TSaveDialog& dialog = PictureDialog;
     dialog.FileName.clear();
     if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {
         return;
@@ -461,8 +460,7 @@ void TReplayBar::ExportCsvBtnClick() {
     if (CsvExport->IsRunning()) {
         return;  // one at a time: the button comes back when it is done
     }
-    TSaveDialog& dialog = Frame.SaveDialog;
-    dialog.Title = QStringLiteral("Export Telemetry");
+    TSaveDialog& dialog = TelemetryDialog;
     dialog.FileName.clear();
     if (!C.Dialogs.ExecuteSave(C.Window, dialog)) {
         return;

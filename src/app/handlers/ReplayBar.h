@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/dialogs/SaveDialog.h"
 #include "app/handlers/FormContext.h"
 #include "recording/SessionIndex.h"
 
@@ -88,7 +89,12 @@ private:
     std::chrono::microseconds VisibleSpan() const;
 
     TFormContext C;
-    TFrameWidgets& Frame;  // the save dialog is the frame's
+    TFrameWidgets& Frame;
+    TSaveDialog PictureDialog{QStringLiteral("Export Picture"),
+                              {},
+                              QStringLiteral("png"),
+                              QStringLiteral("PNG pictures (*.png)")};
+    TSaveDialog TelemetryDialog{QStringLiteral("Export Telemetry"), {}};
     QMainWindow& MainWindow;
     TReplayPort& Replay;
     bool Seekable;  // a file read again for each seek; a pipe is read once

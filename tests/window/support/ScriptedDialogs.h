@@ -31,6 +31,7 @@ public:
     }
     bool ExecuteSave(QWidget*, TSaveDialog& dialog) override {
         SaveTitles.append(dialog.Title);
+        SaveFilters.append(dialog.Filter + QStringLiteral(" .") + dialog.DefaultExt);
         if (SaveAnswer.isEmpty()) {
             return false;
         }
@@ -75,7 +76,8 @@ public:
     QString SaveAnswer;               // the file the operator picks; empty: cancel
     std::function<void()> OnSave;     // runs once the file is picked, before it is written
     QStringList SaveTitles;
-    QString OpenAnswer;  // the file the operator opens; empty: cancel
+    QStringList SaveFilters;  // each save dialog's filter and default suffix
+    QString OpenAnswer;       // the file the operator opens; empty: cancel
     QStringList OpenTitles;
     struct Question {
         QString Title;
