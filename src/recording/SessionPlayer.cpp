@@ -170,7 +170,9 @@ void TSessionPlayer::Pause() {
     }
     PausedAt = Position();
     Paused = true;
-    WakeUp.stop();
+    if (!CatchingUp) {
+        WakeUp.stop();  // a move's reads go on being delivered; the play after it waits
+    }
 }
 
 void TSessionPlayer::Resume() {
@@ -194,6 +196,7 @@ void TSessionPlayer::SetSpeed(double speed) {
 }
 
 bool TSessionPlayer::Seek(std::chrono::microseconds time, QString& error) {
+    StepAfterCatchUp = false;
     // Everything taken so far lies before the time sought: the play goes on to there.
     if (Started && time >= TakenUpTo) {
         if (Over) {
@@ -251,14 +254,19 @@ void TSessionPlayer::CatchUp() {
     }
     CatchingUp = false;
     Anchor(HasPending ? PausedAt : LastTime);
+    if (std::exchange(StepAfterCatchUp, false)) {
+        StepForward();
+        return;
+    }
     WakeAtNext();
 }
 
 void TSessionPlayer::StepForward() {
-    while (CatchingUp) {
-        CatchUp();
-    }
     Pause();
+    if (CatchingUp) {
+        StepAfterCatchUp = true;  // from where the move goes, once it is there
+        return;
+    }
     QByteArray due;
     std::chrono::microseconds lastDue{0};
     while (HasPending) {

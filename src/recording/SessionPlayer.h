@@ -71,7 +71,8 @@ public:
     // A Seek's reads are still being delivered; Position is already the time sought.
     bool IsCatchingUp() const { return CatchingUp; }
     // The rx events now up to the next that completes a sample (TSampleReads), in one
-    // emission; the play is paused first. Nothing after the end.
+    // emission; the play is paused first. During a move, once its reads are delivered.
+    // Nothing after the end.
     void StepForward();
     // Back to the read that completed the sample before the last one taken, or to just before
     // the only one (the play is paused first): a Seek.
@@ -140,6 +141,7 @@ private:
     bool Started = false;
     bool Paused = false;
     bool CatchingUp = false;
+    bool StepAfterCatchUp = false;  // a step asked for while a move's reads were delivered
     std::chrono::microseconds CatchUpTo{0};
     QString ReadError;  // why the reading stopped, empty at the end of the file
     bool Over = false;

@@ -315,6 +315,28 @@ TEST_F(SessionPlayback, StepsGoOneSampleForwardAndBack) {
     EXPECT_EQ(restarts, 3);
 }
 
+// A pause during a move used to stop its reads half-way (the window then waited for it for
+// good), and a step during one finished it at once on the window's thread.
+TEST_F(SessionPlayback, APauseOrAStepDuringAMoveLetsTheMoveFinishFirst) {
+    Play(Samples, 1);
+    Player->Start();
+    QString error;
+    ASSERT_TRUE(Player->Seek(101ms, error));
+    Player->Pause();
+    EXPECT_TRUE(WakeUp()->isActive()) << "the move's reads go on";
+    Player->StepForward();
+    EXPECT_TRUE(Emitted.empty()) << "nothing before the move's reads";
+    CatchUp();
+    EXPECT_EQ(Emitted, (std::vector<TEmission>{{QByteArray::fromHex("0400000004"
+                                                                    "1000e803fb"
+                                                                    "1001e803fa"),
+                                                101ms},
+                                               {QByteArray::fromHex("4301050641"), 102ms}}));
+    EXPECT_EQ(Player->Position(), 102ms);
+    EXPECT_TRUE(Player->IsPaused());
+    EXPECT_FALSE(WakeUp()->isActive());
+}
+
 // A move forward goes on from where the play is: nothing is undone, nothing delivered twice.
 TEST_F(SessionPlayback, AMoveForwardPlaysOnFromWhereThePlayIs) {
     Play(Samples, 1);
