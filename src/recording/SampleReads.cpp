@@ -14,19 +14,20 @@ uint8_t Checksum(uint64_t window) {
     return uint8_t(window);
 }
 
-bool IsSample(uint8_t command, uint8_t parameter1) {
+}  // namespace
+
+bool TSampleReads::IsCounted(uint8_t command, uint8_t parameter1) const {
     switch (command) {
         case Code(PacketCommand::VelocityData):
+            return Counted.Velocity && parameter1 == 1;
         case Code(PacketCommand::PositionData):
-            return parameter1 == 1;
+            return Counted.Position && parameter1 == 1;
         case Code(PacketCommand::ReceiverData):
-            return parameter1 == 1 || parameter1 == 2;
+            return Counted.Receiver && (parameter1 == 1 || parameter1 == 2);
         default:
             return false;
     }
 }
-
-}  // namespace
 
 bool TSampleReads::Take(const QByteArray& read) {
     bool sample = false;
@@ -40,7 +41,7 @@ bool TSampleReads::Take(const QByteArray& read) {
             continue;
         }
         Count = 0;
-        sample = sample || IsSample(uint8_t(Window >> 32), uint8_t(Window >> 24));
+        sample = sample || IsCounted(uint8_t(Window >> 32), uint8_t(Window >> 24));
     }
     return sample;
 }

@@ -12,12 +12,26 @@
 
 class TSampleReads {
 public:
-    // Frames one read; true when a sample's packet ends in it.
+    // The samples that count: those of the charts in view (all, until told).
+    struct TKinds {
+        bool Velocity = true;  // 0x10
+        bool Position = true;  // 0x11
+        bool Receiver = true;  // 0x43
+    };
+    void CountOnly(TKinds kinds) { Counted = kinds; }
+
+    // Frames one read; true when a counted sample's packet ends in it.
     bool Take(const QByteArray& read);
     // The stream starts again: nothing framed yet.
-    void Reset() { *this = {}; }
+    void Reset() {
+        Window = 0;
+        Count = 0;
+    }
 
 private:
+    bool IsCounted(uint8_t command, uint8_t parameter1) const;
+
     uint64_t Window = 0;  // the last five bytes, the newest in the low byte
     int Count = 0;        // bytes counted into the current candidate, as TReceiveWindow counts
+    TKinds Counted;
 };

@@ -77,6 +77,8 @@ public:
     // Back to the read that completed the sample before the last one taken, or to just before
     // the only one (the play is paused first): a Seek.
     bool StepBack(QString& error);
+    // The samples the steps go by (all, until told): those of the charts in view.
+    void StepBy(TSampleReads::TKinds kinds) { Samples.CountOnly(kinds); }
 
     qint64 RxEvents() const { return RxCount; }  // rx events emitted so far
     qint64 TxEvents() const { return TxCount; }  // tx events passed over so far

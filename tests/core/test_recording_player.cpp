@@ -315,6 +315,27 @@ TEST_F(SessionPlayback, StepsGoOneSampleForwardAndBack) {
     EXPECT_EQ(restarts, 3);
 }
 
+// In position control the velocity chart is out of sight: a step goes to the next position.
+TEST_F(SessionPlayback, StepsGoBySamplesOfTheChartsInView) {
+    const struct {
+        const char* Name;
+        TSampleReads::TKinds Kinds;
+        microseconds FirstStep;
+    } cases[] = {
+        {"all", {}, 101ms},
+        {"the position", {false, true, false}, 200ms},
+        {"the receiver", {false, false, true}, 102ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Play(Samples, 1);
+        Player->StepBy(c.Kinds);
+        Player->Start();
+        Player->StepForward();
+        EXPECT_EQ(Player->Position(), c.FirstStep);
+    }
+}
+
 // A pause during a move used to stop its reads half-way (the window then waited for it for
 // good), and a step during one finished it at once on the window's thread.
 TEST_F(SessionPlayback, APauseOrAStepDuringAMoveLetsTheMoveFinishFirst) {

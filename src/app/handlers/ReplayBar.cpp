@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition/Capture.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/handlers/ReplayCsvExport.h"
 #include "app/handlers/ReplayedFile.h"
@@ -100,8 +101,26 @@ TReplayBar::TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainW
     });
     connect(&C.Station.Supervisor, &TLinkSupervisor::TickEnded, this,
             &TReplayBar::ReleasePictureWhenSettled);
+    connect(Frame.PageControl, &QTabWidget::currentChanged, this, &TReplayBar::StepByChartsInView);
+    connect(&C.Station.Rover, &TRoverModel::ControlModeReported, this,
+            &TReplayBar::StepByChartsInView);
+    StepByChartsInView();
     StartIndex();
     ShowPosition();
+}
+
+// A step goes from one sample of the charts in view to the next: in position control the
+// velocity chart lies hidden under the position chart, and the Comms page shows the receiver.
+void TReplayBar::StepByChartsInView() {
+    const QWidget* page = Frame.PageControl->currentWidget();
+    const std::optional<TMotionGraph> stepped = SteppedGraph(C.Station.Rover.ControlMode());
+    TSampleReads::TKinds kinds;
+    if (page == Frame.CommsTab) {
+        kinds = {false, false, true};
+    } else if (page != Frame.PacketsTab) {
+        kinds = {stepped != TMotionGraph::Position, stepped != TMotionGraph::Velocity, false};
+    }
+    Replay.Player().StepBy(kinds);
 }
 
 TReplayBar::~TReplayBar() {

@@ -80,6 +80,7 @@ private:
     void StartIndex();
     void TakeIndex(const TSessionIndex& index);
     void ShowPosition();
+    void StepByChartsInView();
     void HoldPicture();
     void ReleasePictureWhenSettled();
     void ChooseSpeed();
