@@ -54,6 +54,7 @@ void TAcquisition::ClearCharts() {
     Velocity->ClearSamples(VelocityGrid);
     Position->ClearSamples(PositionGrid);
     Comms->ClearSamples(CommsGrid);
+    emit ChartsCleared();
 }
 
 void TAcquisition::TakeMotionSample(TMotionQuantity quantity, int16_t value) {

@@ -65,6 +65,8 @@ signals:
     // A triggered capture of the graph the rover's control mode steps was drawn. Captures of
     // the other graph are drawn without a word: their figures would mean nothing.
     void CaptureCompleted(const TCapture& capture);
+    // ClearCharts ran: no capture has been drawn since.
+    void ChartsCleared();
 
 private:
     // The frame a completed capture of `graph` is about to show, with its figures.

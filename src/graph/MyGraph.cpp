@@ -71,11 +71,16 @@ void TMyGraph::SetTrace2Scale(int unitsPerDivision) {
     UpdateScales();
 }
 
-void TMyGraph::UpdateScales() {
+// Four divisions up and down: the trigger's envelope starts there, and the traces' origins.
+void TMyGraph::SpanScales() {
     Trace1Low = -4 * Trace1Scale;
     Trace1High = 4 * Trace1Scale;
     Trace2Low = -4 * Trace2Scale;
     Trace2High = 4 * Trace2Scale;
+}
+
+void TMyGraph::UpdateScales() {
+    SpanScales();
     const int h = Height();
     Trace1PixelsPerUnit = Trace1High != Trace1Low ? h / (Trace1High - Trace1Low) : h * 0.03125;
     Trace2PixelsPerUnit = Trace2High != Trace2Low ? h / (Trace2High - Trace2Low) : h * 0.03125;
@@ -179,7 +184,9 @@ void TMyGraph::ClearSamples(bool grid) {
     WriteIndex = PreviousIndex = TriggerIndex = 0;
     TriggerState = Armed;
     TriggerLevel = 0;
-    Trace1Low = Trace1High = Trace2Low = Trace2High = 0;
+    // As after the scales were set on the new graph: the trigger's envelope starts from them
+    // (zero, the first rise of a replay moved back in time was taken for a step).
+    SpanScales();
     DrawGrid(grid);
 }
 

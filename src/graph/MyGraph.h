@@ -87,6 +87,7 @@ public:
 
 private:
     void UpdateScales();
+    void SpanScales();
     int Width() { return Image->Pixels().width(); }
     int Height() { return Image->Pixels().height(); }
     int PointX(int i) const;

@@ -65,6 +65,7 @@ void TReplayPort::Arrive(const QByteArray& bytes) {
 // The rover's link ends and its bytes so far are forgotten: the supervisor finds it again.
 void TReplayPort::Restart() {
     Incoming.Clear();
+    BytesTaken = 0;
     StopReason.clear();
     Started = true;
     if (Opened) {
@@ -108,6 +109,7 @@ bool TReplayPort::Read(uint8_t* byte) {
         return false;  // the rest comes at the next turn, with ReadyRead
     }
     if (Opened && Incoming.Take(byte)) {
+        ++BytesTaken;
         CountRead();
         return true;
     }

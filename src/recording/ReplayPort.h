@@ -46,6 +46,11 @@ public:
     }
 
     bool IsOpen() const override { return Opened; }
+    // When the rover sent the last byte the link read: its read's recorded time (-1 before
+    // any).
+    std::chrono::microseconds RecordedTimeOfLastByte() {
+        return Playback.TimeOfByte(BytesTaken - 1);
+    }
     // Bytes delivered that the link has not read yet, whatever this turn's budget.
     bool HasBytesWaiting() const { return Incoming.Count() > 0; }
     bool Read(uint8_t* byte) override;
@@ -72,5 +77,6 @@ private:
     TArrivingBytes Incoming;
     int64_t Discarded = 0;
     int64_t ReadThisTurn = 0;  // bytes read since the event loop last turned
+    int64_t BytesTaken = 0;    // bytes read since the play (re)started
     QString StopReason;        // the reader's message for the line that stopped the play
 };

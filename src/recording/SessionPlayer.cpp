@@ -137,6 +137,8 @@ void TSessionPlayer::CountPending() {
     TakenUpTo = Pending.Time;
     if (Pending.Direction == TSessionDirection::Rx) {
         ++RxCount;
+        DeliveredBytes += Pending.Bytes.size();
+        Delivered.push_back({DeliveredBytes, Pending.Time});
         if (Samples.Take(Pending.Bytes)) {
             TookSample = true;
             SampleBefore = LastSample;
@@ -215,6 +217,8 @@ bool TSessionPlayer::Seek(std::chrono::microseconds time, QString& error) {
     LastTime = std::chrono::microseconds(0);
     TakenUpTo = LastSample = SampleBefore = std::chrono::microseconds(-1);
     Samples.Reset();
+    Delivered.clear();
+    DeliveredBytes = 0;
     emit Restarted();
     ReadNext();
     CatchUpFrom(time);

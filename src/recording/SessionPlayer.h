@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <deque>
 
 #include "recording/MonotonicClock.h"
 #include "recording/SampleReads.h"
@@ -80,6 +81,16 @@ public:
     // The samples the steps go by (all, until told): those of the charts in view.
     void StepBy(TSampleReads::TKinds kinds) { Samples.CountOnly(kinds); }
 
+    // The recorded time of the read that delivered rx byte `index`, counted from the play's
+    // start (or the last Restarted); the reads before it are forgotten, so an index asked for
+    // must never be below one asked for before. -1 for a byte not delivered.
+    std::chrono::microseconds TimeOfByte(qint64 index) {
+        while (!Delivered.empty() && Delivered.front().End <= index) {
+            Delivered.pop_front();
+        }
+        return Delivered.empty() ? std::chrono::microseconds(-1) : Delivered.front().Time;
+    }
+
     qint64 RxEvents() const { return RxCount; }  // rx events emitted so far
     qint64 TxEvents() const { return TxCount; }  // tx events passed over so far
     bool IsFinished() const { return Over; }
@@ -136,6 +147,14 @@ private:
     std::chrono::microseconds LastSample{-1};
     std::chrono::microseconds SampleBefore{-1};
     TSampleReads Samples;
+    // The reads delivered and not yet passed by TimeOfByte: where each ends among the rx
+    // bytes delivered (DeliveredBytes so far), and when it was recorded.
+    struct TDeliveredRead {
+        qint64 End;
+        std::chrono::microseconds Time;
+    };
+    std::deque<TDeliveredRead> Delivered;
+    qint64 DeliveredBytes = 0;
     bool TookSample = false;  // the event taken last completed a sample
     TSessionEvent Pending;    // read, not yet played
     QByteArray Spare;         // the bytes of an event played, to read another into

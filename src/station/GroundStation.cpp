@@ -45,6 +45,12 @@ TReplayPort& TStationOptions::Replay(std::unique_ptr<TReplayPort> session) {
     TReplayPort& port = *session;
     Ports = {port.Path()};
     Port = std::move(session);
+    // A run of a recorded session is stamped with the time since the recording began, of the
+    // read that completed it, however fast the session plays.
+    RunClock = [&port] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(port.RecordedTimeOfLastByte())
+            .count();
+    };
     return port;
 }
 

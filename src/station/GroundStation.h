@@ -32,8 +32,8 @@ struct TStationOptions {
     std::function<int64_t()> RunClock;
 
     // A recorded session in place of the rover, for the window and the conversion alike:
-    // `session` becomes the device port and its path the one port name. Returns the port, which
-    // the station owns once made.
+    // `session` becomes the device port and its path the one port name, and runs are stamped
+    // with the recorded time. Returns the port, which the station owns once made.
     TReplayPort& Replay(std::unique_ptr<TReplayPort> session);
 };
 

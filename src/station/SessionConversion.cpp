@@ -76,9 +76,6 @@ TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
     TStationOptions stationOptions = charts.StationOn({});
     TReplayPort& port = stationOptions.Replay(std::move(session));
     TSessionPlayer& player = port.Player();
-    stationOptions.RunClock = [&recordedAt] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(recordedAt).count();
-    };
     TGroundStation station(std::move(stationOptions));
     // Every motion sample of the session is drawn, as while an acquisition runs, on the
     // window's start scales (128 and 2048 a division), which start the trigger's envelope:

@@ -43,6 +43,15 @@ void TRunList::AddOpened(std::vector<TRun> runs, const std::string& source) {
     emit Changed();
 }
 
+void TRunList::ForgetCaptures() {
+    std::erase_if(Kept, FromSession);
+    LastCaptureId = 0;
+    if (Kept.empty()) {
+        NextId = 1;
+    }
+    emit Changed();
+}
+
 void TRunList::RemoveOpened() {
     std::erase_if(Kept, [](const TRun& run) { return !FromSession(run); });
     emit Changed();

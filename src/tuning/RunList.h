@@ -26,6 +26,10 @@ public:
     void AddOpened(std::vector<TRun> runs, const std::string& source);
     // Removes the runs opened from files; the session's stay.
     void RemoveOpened();
+    // A replay moved back in time: the session's runs go, to be captured again as it plays on
+    // (the first is "first run" again); the runs opened from files stay. The numbering starts
+    // again at 1 when no opened run holds a number.
+    void ForgetCaptures();
 
     const std::deque<TRun>& Runs() const { return Kept; }
     // The run with this id; null when it is not (or no longer) in the list.

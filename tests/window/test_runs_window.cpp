@@ -17,10 +17,12 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/handlers/ReplayBar.h"
 #include "app/widgets/RadioGroup.h"
 #include "app/widgets/RunsChart.h"
 #include "app/widgets/RunsTableModel.h"
 #include "app/window/RunsWindow.h"
+#include "recording/ReplayPort.h"
 #include "sim/RoverHost.h"
 #include "station/Headless.h"
 #include "support/CapturedStderr.h"
@@ -38,15 +40,6 @@ QStringList CsvLines(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
-// The rows without their first column (the time of the step).
-QStringList WithoutTimes(const QStringList& rows) {
-    QStringList rest;
-    for (const QString& row : rows) {
-        rest << row.section(',', 1);
-    }
-    return rest;
 }
 
 // The window in Position control streaming triggered captures, with its Runs window open.
@@ -374,14 +367,46 @@ TEST(RunsOfASession, TheReplayWithoutAWindowFindsTheStepsAndFiguresTheWindowCapt
     f.TriggerRadioGroup->SetItemIndex(0);  // Auto
     ASSERT_TRUE(
         WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
-    QStringList captured;
-    for (const TRun& run : f.Station.Runs.Runs()) {
-        captured << QString::fromStdString(RunFiguresCsvRow(run)).trimmed();
-    }
-    EXPECT_EQ(WithoutTimes(captured), WithoutTimes(rows.mid(1)));
+    const auto captured = [&f] {
+        QStringList rows;
+        for (const TRun& run : f.Station.Runs.Runs()) {
+            rows << QString::fromStdString(RunFiguresCsvRow(run)).trimmed();
+        }
+        return rows;
+    };
+    // The same steps, figures and times: a run of a replay carries the time of its session.
+    EXPECT_EQ(captured(), rows.mid(1));
     ASSERT_FALSE(f.Station.Runs.Runs().empty());
     EXPECT_EQ(f.PositionStepLabel->text().toStdString(),
               StepResponseText(f.Station.Runs.Runs().back().Figures));
+    f.TuningRuns->trigger();
+    const auto* table = window.Form->findChild<QTableView*>(QStringLiteral("RunsTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->model()
+                    ->index(0, TRunsTableModel::TimeColumn)
+                    .data()
+                    .toString()
+                    .endsWith(QStringLiteral(" in the session")));
+
+    // Back to the start and on to the end in two moves, the second read in large batches: the
+    // runs are those of a straight play (a move back used to keep the runs of before it, and
+    // capture them again after them).
+    auto& played = *static_cast<TReplayPort*>(f.ComPort);
+    f.Replay->SeekTo(std::chrono::microseconds(0));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !played.Player().IsCatchingUp() && f.Supervisor.RoverDetected() &&
+                   !played.HasBytesWaiting();
+        },
+        20s));
+    EXPECT_TRUE(f.Station.Runs.Runs().empty());
+    EXPECT_EQ(f.PositionStepLabel->text(), "No capture yet");
+    f.Replay->SeekTo(std::chrono::hours(1));
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.StatusPanels[1]->text() == "Comms status: Replay ended"; }, 20s));
+    EXPECT_EQ(captured(), rows.mid(1));
+    EXPECT_EQ(f.Station.Runs.Runs().front().Id, 1);
+    EXPECT_EQ(f.Station.Runs.Runs().front().Label, "first run");
 }
 
 TEST(RunsOfASession, ASessionWithoutAStepWritesTheHeaderOnlyAndSaysSo) {

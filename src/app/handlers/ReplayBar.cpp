@@ -92,12 +92,13 @@ TReplayBar::TReplayBar(const TFormContext& context, TFrameWidgets& frame, QMainW
     });
     Refresh->start();
     qApp->installEventFilter(this);
-    // A move back in time plays the session again from its start: the charts and the
-    // telemetry's values start anew with it, out of sight until it has caught up.
+    // A move back in time plays the session again from its start: the charts, the telemetry's
+    // values and the runs start anew with it, out of sight until it has caught up.
     connect(&Replay.Player(), &TSessionPlayer::Restarted, this, [this] {
         HoldPicture();
         C.Station.Acquisition.ClearCharts();
         C.Station.Rover.ForgetTelemetry();
+        C.Station.Runs.ForgetCaptures();
     });
     connect(&C.Station.Supervisor, &TLinkSupervisor::TickEnded, this,
             &TReplayBar::ReleasePictureWhenSettled);

@@ -5,6 +5,10 @@
 #include "app/window/FormWidgets.h"
 #include "station/GroundStation.h"
 
+namespace {
+const QString NoCaptureYet = QStringLiteral("No capture yet");
+}  // namespace
+
 TStepFiguresView::TStepFiguresView(const TFormContext& context, const TControlPageWidgets& control)
     : Boxes{control.VelocityStepLabel, control.PositionStepLabel} {
     connect(
@@ -14,6 +18,16 @@ TStepFiguresView::TStepFiguresView(const TFormContext& context, const TControlPa
         });
     connect(&context.Station.Rover, &TRoverModel::ControlModeReported, this,
             &TStepFiguresView::ShowControlMode);
+    connect(&context.Station.Acquisition, &TAcquisition::ChartsCleared, this,
+            &TStepFiguresView::ShowNoCapture);
+}
+
+// As at the start: no capture, no control mode known.
+void TStepFiguresView::ShowNoCapture() {
+    for (QLabel* box : Boxes) {
+        box->setText(NoCaptureYet);
+    }
+    SaysNotStepped = {};
 }
 
 // The stepped graph's box keeps its figures, or waits for a capture.
@@ -23,7 +37,7 @@ void TStepFiguresView::ShowControlMode(int mode) {
         if (!stepped) {
             Box(graph)->setText(QString::fromStdString(NotSteppedText(mode, graph)));
         } else if (SaysNotStepped[size_t(graph)]) {
-            Box(graph)->setText(QStringLiteral("No capture yet"));
+            Box(graph)->setText(NoCaptureYet);
         }
         SaysNotStepped[size_t(graph)] = !stepped;
     }

@@ -19,6 +19,7 @@ public:
 
 private:
     void ShowControlMode(int mode);
+    void ShowNoCapture();
     QLabel* Box(TMotionGraph graph) const { return Boxes[size_t(graph)]; }
 
     std::array<QLabel*, 2> Boxes;  // by TMotionGraph

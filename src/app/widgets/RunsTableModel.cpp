@@ -9,6 +9,20 @@
 
 namespace {
 
+// A run of a recorded session carries the time since the recording began, counted from 1970
+// (docs/runs.md): it is shown as that time, hours:minutes:seconds.milliseconds.
+constexpr int64_t SessionTimesBelowMs = 365LL * 24 * 3600 * 1000;
+
+QString RunTimeText(int64_t ms) {
+    if (ms < 0 || ms >= SessionTimesBelowMs) {
+        return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return QStringLiteral("%1:%2:%3 in the session")
+        .arg(ms / 3'600'000)
+        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(double(ms % 60'000) / 1000, 6, 'f', 3, QLatin1Char('0'));
+}
+
 // The figures as the step box reads them: its lines without their captions.
 QStringList FigureTexts(const TRun& run) {
     QStringList texts;
@@ -145,8 +159,7 @@ QVariant TRunsTableModel::data(const QModelIndex& index, int role) const {
         case NoteColumn:
             return QString::fromStdString(run->Note);
         case TimeColumn:
-            return QDateTime::fromMSecsSinceEpoch(run->TimeMs)
-                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return RunTimeText(run->TimeMs);
         case SourceColumn:
             return run->Source.empty() ? QStringLiteral("this session")
                                        : QString::fromStdString(run->Source);
