@@ -88,10 +88,10 @@ int main(int argc, char* argv[]) {
     options.Dialogs = &dialogs;
     TLoopWatch loop;
     watch.restart();
-    loop.Start();
     TDorvikInterfaceForm form(options);
     form.show();
     TFormProbe f(form);
+    loop.Start();  // the index reads on while the window works; its making is not counted
     WaitUntil([&] { return f.Replay->IndexReady(); }, 600s);
     const qint64 indexMs = watch.elapsed();
     const qint64 indexHoldMs = loop.Stop();

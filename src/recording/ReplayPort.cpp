@@ -109,7 +109,9 @@ bool TReplayPort::Read(uint8_t* byte) {
         return false;  // the rest comes at the next turn, with ReadyRead
     }
     if (Opened && Incoming.Take(byte)) {
-        ++BytesTaken;
+        if ((++BytesTaken & 0xFFF) == 0) {
+            Playback.TimeOfByte(BytesTaken - 1);  // the reads read are forgotten now and then
+        }
         CountRead();
         return true;
     }

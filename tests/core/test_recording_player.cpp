@@ -315,6 +315,23 @@ TEST_F(SessionPlayback, StepsGoOneSampleForwardAndBack) {
     EXPECT_EQ(restarts, 3);
 }
 
+// A run is stamped with the recorded time of the read its last byte came in, however the
+// reads were handed on together.
+TEST_F(SessionPlayback, TheTimeOfEachByteIsThatOfItsRead) {
+    Play(Samples, 1);
+    Player->Start();
+    Player->StepForward();
+    Player->StepForward();  // five reads in two emissions
+    const struct {
+        qint64 Byte;
+        microseconds Time;
+    } bytes[] = {{0, 0us},    {4, 0us},    {5, 100ms},  {10, 100500us}, {11, 100500us},
+                 {12, 101ms}, {14, 101ms}, {15, 102ms}, {19, 102ms},    {20, microseconds(-1)}};
+    for (const auto& b : bytes) {
+        EXPECT_EQ(Player->TimeOfByte(b.Byte), b.Time) << "byte " << b.Byte;
+    }
+}
+
 // In position control the velocity chart is out of sight: a step goes to the next position.
 TEST_F(SessionPlayback, StepsGoBySamplesOfTheChartsInView) {
     const struct {
