@@ -39,13 +39,14 @@ bool TConversionThread::Start(const QString& session, const TConversionFiles& fi
     return true;
 }
 
-void TConversionThread::Stop() {
+TConversionResult TConversionThread::Stop() {
     if (!Worker) {
-        return;
+        return {};
     }
     Progress.Stop = true;
     Worker->wait();
     Worker.reset();
+    return Result;
 }
 
 std::chrono::microseconds TConversionThread::Reached() const {

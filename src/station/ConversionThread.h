@@ -26,8 +26,9 @@ public:
     // does. False, and nothing started, while another runs.
     bool Start(const QString& session, const TConversionFiles& files, const TReplayWindow& window);
     // Ends the conversion that runs, within a turn of its reads: the telemetry file it began
-    // is removed, and Finished is not emitted. Nothing when none runs.
-    void Stop();
+    // is removed, and Finished is not emitted. Returns what it did: Stopped, or the whole
+    // result of a conversion that was over already. Nothing when none runs.
+    TConversionResult Stop();
     bool IsRunning() const { return Worker != nullptr; }
     // The recorded time the running conversion has played to.
     std::chrono::microseconds Reached() const;

@@ -18,6 +18,7 @@
 #include "recording/TelemetryPublisher.h"
 #include "recording/TelemetryRecording.h"
 #include "rover/CoefficientSet.h"
+#include "station/ConversionThread.h"
 #include "station/GroundStation.h"
 #include "station/HeadlessExperiment.h"
 #include "station/HeadlessParts.h"
@@ -35,22 +36,39 @@ const char* LinkState(const TLinkSupervisor& supervisor) {
 }
 
 // Reads a session as fast as it can and records its telemetry with the recorded times, all of
-// it or the window of time asked for, and the figures of its steps.
+// it or the window of time asked for, and the figures of its steps. It reads on a thread of its
+// own, so that SIGINT or SIGTERM stop it cleanly: the telemetry file it began is removed.
 int ConvertSession(const TRunOptions& options) {
     if (options.TelemetryFile.isEmpty() && options.RunsFile.isEmpty()) {
         Say(QStringLiteral("--replay without a window needs --record-csv FILE or --runs FILE"));
         return 1;
     }
-    auto session =
-        std::make_unique<TReplayPort>(options.ReplayFile, TSessionPlayer::AsFastAsPossible);
-    QString error;
-    if (!session->Load(error)) {
-        Say(error);
+    TConversionThread conversion;
+    TConversionResult result;
+    QObject::connect(&conversion, &TConversionThread::Finished,
+                     [&result](const TConversionResult& done) {
+                         result = done;
+                         QCoreApplication::quit();
+                     });
+    const TStopSignals stopSignals([&] {
+        if (conversion.IsRunning()) {
+            result = conversion.Stop();  // whole, when it was over already
+        }
+        QCoreApplication::quit();
+    });
+    conversion.Start(options.ReplayFile, {options.TelemetryFile, options.RunsFile},
+                     {ReadReplayBound(options.From), ReadReplayBound(options.To)});
+    QCoreApplication::exec();
+    if (result.Stopped) {
+        const double reached = double(conversion.Reached().count()) / 1e6;
+        Say(options.TelemetryFile.isEmpty()
+                ? QStringLiteral("stopped at %1 s of the session; no runs file written")
+                      .arg(reached, 0, 'f', 3)
+                : QStringLiteral("stopped at %1 s of the session; %2 removed")
+                      .arg(reached, 0, 'f', 3)
+                      .arg(QuotedText(options.TelemetryFile)));
         return 1;
     }
-    const TReplayWindow window{ReadReplayBound(options.From), ReadReplayBound(options.To)};
-    const TConversionResult result =
-        ConvertSession(std::move(session), {options.TelemetryFile, options.RunsFile}, window);
     if (!result.Error.isEmpty()) {
         Say(result.Error);
     }

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <vector>
 
@@ -70,6 +72,31 @@ TEST_F(HeadlessRun, RecordsTheTelemetryTheRoverSentAndItsReplayGivesTheSame) {
     std::ranges::sort(late);
     EXPECT_GE(late.front(), 0.0) << "no live row before its session line";
     EXPECT_LT(late[late.size() / 2], 0.0005) << "half the rows within half a millisecond";
+}
+
+// Ctrl+C used to kill a conversion where it stood, leaving a telemetry file cut anywhere.
+TEST(HeadlessConversion, SigintStopsItAndRemovesTheFileItBegan) {
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("long.session"));
+    QByteArray text = "# dorvik session 1\n";
+    for (int i = 0; i < 300'000; ++i) {  // ten minutes of samples: far longer than the signal
+        const auto bytes = Packet::MakeValue(0x10, 1, int16_t(i % 2000)).Bytes();
+        text += QByteArray::number(0.002 * i, 'f', 6) + " rx " +
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), 5).toHex(' ') + "\n";
+    }
+    QFile file(session);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    TRunOptions options;
+    options.ReplayFile = session;
+    options.TelemetryFile = dir.filePath(QStringLiteral("t.csv"));
+    TCapturedStderr said;
+    QTimer::singleShot(0, [] { std::raise(SIGINT); });  // once the conversion runs
+    EXPECT_EQ(RunHeadless(options), 1);
+    EXPECT_TRUE(said.Text().contains("stopped at ")) << said.Text().toStdString();
+    EXPECT_TRUE(said.Text().contains("t.csv\" removed")) << said.Text().toStdString();
+    EXPECT_FALSE(QFile::exists(options.TelemetryFile));
 }
 
 TEST(HeadlessStart, ARunThatCannotStartSaysWhyAndFails) {
