@@ -64,6 +64,9 @@ TLinkStatus TPacketLink::ReceivePacket() {
     }
     Count.BytesIn += uint64_t(count);
     const int bytesInPacket = Rx.RxCount;
+    if (count > 0) {
+        BytesAtMove = bytesInPacket;
+    }
     const TLinkStatus status = Rx.Test();
     if (status == TLinkStatus::Packet) {
         ++Count.GoodPackets;

@@ -61,6 +61,9 @@ public:
     // The result of the last try and the window it is about.
     TLinkStatus Status() const { return RxStatus; }
     const TReceiveWindow& Window() const { return Rx; }
+    // The bytes of a candidate packet (1 to 5) the window held after its last move, before
+    // its checksum was tested; 0 before any.
+    int BytesInPacket() const { return BytesAtMove; }
     Packet Current() const { return Rx.AsPacket(); }
     const TCounts& Counts() const { return Count; }
     // The clock the link waits by, for those that time what goes through it.
@@ -88,6 +91,7 @@ private:
     TBytePort* BytePort = nullptr;
     TTransmitQueue Tx;
     TReceiveWindow Rx;
+    int BytesAtMove = 0;
     TLinkStatus RxStatus = TLinkStatus::Incomplete;
     TCounts Count;
     bool Released = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "acquisition/Acquisition.h"
 #include "link/LinkClock.h"
@@ -43,7 +44,6 @@ TExperimentRunner::TExperimentRunner(TRoverModel& rover, TAcquisition& acquisiti
     Timer->setInterval(TickInterval);
     connect(Timer, &QTimer::timeout, this, &TExperimentRunner::Tick);
     connect(&Transfer, &TCoefficientTransfer::Finished, this, &TExperimentRunner::TransferDone);
-    connect(&Rover, &TRoverModel::MotionSampleReceived, this, &TExperimentRunner::TakeSample);
     connect(&Guard, &TGuard::Tripped, this, [this](const QString& what) {
         if (Phase == TPhase::Capturing) {
             Trials.back().Guard = "Guard: " + what.toStdString();
@@ -76,6 +76,11 @@ void TExperimentRunner::Start(const TExperiment& experiment) {
     Rover.SendControlMode(Plan.Mode == TExperimentMode::Velocity ? VelocityControl
                                                                  : PositionControl);
     Phase = TPhase::ReadingStart;
+    // The samples are taken only while an experiment runs: a signal's call per sample costs.
+    if (!Sampling) {
+        Sampling = connect(&Rover, &TRoverModel::MotionSampleReceived, this,
+                           &TExperimentRunner::TakeSample);
+    }
     PhaseSince = Clock.TickCount();
     Timer->start();
     Transfer.ReadAll();
@@ -350,6 +355,7 @@ void TExperimentRunner::EndExperiment(TExperimentEnd end, std::string message) {
 
 void TExperimentRunner::Done() {
     Phase = TPhase::Idle;
+    disconnect(std::exchange(Sampling, {}));
     Timer->stop();
     Guard.Disarm();
     if (StartedStream) {

@@ -123,6 +123,7 @@ private:
     TLinkClock& Clock;
     TCoefficientTransfer Transfer;
     QTimer* Timer;
+    QMetaObject::Connection Sampling;  // to the rover's samples, while an experiment runs
 
     TExperiment Plan;
     TPhase Phase = TPhase::Idle;

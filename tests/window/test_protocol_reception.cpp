@@ -74,6 +74,21 @@ TEST_F(Reception, TheBytesInPacketLabelShowsTheCountTheLastMoveLeft) {
     EXPECT_EQ(Form().BytesInPacketLabel->text(), "5") << "the count as the last byte came";
 }
 
+// Out of view the boxes do not follow the window; coming back, they show it as it stands.
+TEST_F(Reception, BytesThatCameWhileThePageWasAwayShowWhenItComesBack) {
+    ASSERT_EQ(Statuses(Version, 1), std::vector{TLinkStatus::Packet});
+    ASSERT_TRUE(WaitUntil([&] { return Form().BytesInPacketLabel->text() == "5"; }, Patience));
+    Form().PageControl->setCurrentWidget(Form().ControlTab);
+    const uint64_t before = Form().Link.Counts().BytesIn;
+    Link.Peer.Write({0x04, 0x00});
+    ASSERT_TRUE(WaitUntil([&] { return Form().Link.Counts().BytesIn == before + 2; }, Patience));
+    EXPECT_EQ(Form().BytesInPacketLabel->text(), "5");
+    Form().PageControl->setCurrentWidget(Form().PacketsTab);
+    EXPECT_EQ(Form().BytesInPacketLabel->text(), "2");
+    EXPECT_TRUE(Shows(Form().RxCommandEdit, Version[2])) << "the window slid by two";
+    EXPECT_TRUE(Shows(Form().RxChecksumEdit, 0x00));
+}
+
 TEST_F(Reception, AGoodPacketFillsTheReceivedPacketBoxesAtTheNextFrame) {
     ASSERT_EQ(Statuses(Version, 1), std::vector{TLinkStatus::Packet});
     const QLineEdit* boxes[] = {Form().RxCommandEdit, Form().RxParameter1Edit,

@@ -19,7 +19,6 @@ TPacketBoxes::TPacketBoxes(const TFormContext& context, const TPacketsPageWidget
     Packets.TxPacketGroupBox->installEventFilter(this);
     TPacketLink& link = C.Station.Link;
     connect(&link, &TPacketLink::TxByteShown, this, &TPacketBoxes::ShowTransmitted);
-    connect(&link, &TPacketLink::WindowMoved, this, &TPacketBoxes::WindowMoved);
     connect(&link, &TPacketLink::Overflow, this, &TPacketBoxes::ReportOverflow);
 }
 
@@ -64,40 +63,36 @@ void TPacketBoxes::ShowPendingTransmitted() {
     }
 }
 
-void TPacketBoxes::WindowMoved(int bytesInPacket) {
-    BytesInPacket = bytesInPacket;
-    if (Packets.RxPacketGroupBox->isVisible()) {
-        Moved = true;
-        Pacer->RequestFrame();
-    } else {
-        Unseen = true;
-    }
+void TPacketBoxes::WindowMoved() {
+    Moved = true;
+    Pacer->RequestFrame();
 }
 
 void TPacketBoxes::ShowReceivedIfSeen() {
-    if (!std::exchange(Moved, false)) {
-        return;
-    }
-    Unseen = !Packets.RxPacketGroupBox->isVisible();
-    if (!Unseen) {
+    if (std::exchange(Moved, false)) {
         ShowReceived();
     }
 }
 
+// The Rx boxes follow the window only while they can be seen: out of view, the link's 500
+// moves a second would each call them for nothing. Coming into view, they show it as it is.
 bool TPacketBoxes::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         if (watched == Packets.TxPacketGroupBox) {
             ShowPendingTransmitted();
-        } else if (Unseen) {
+        } else if (!Following) {
+            Following = connect(&C.Station.Link, &TPacketLink::WindowMoved, this,
+                                &TPacketBoxes::WindowMoved);
             ShowReceived();
         }
+    } else if (event->type() == QEvent::Hide && watched == Packets.RxPacketGroupBox) {
+        disconnect(std::exchange(Following, {}));
     }
     return QObject::eventFilter(watched, event);
 }
 
 void TPacketBoxes::ShowReceived() {
     Moved = false;
-    Unseen = false;
     const TPacketsPageWidgets& w = Packets;
     QLineEdit* const boxes[5] = {w.RxCommandEdit, w.RxParameter1Edit, w.RxParameter2Edit,
                                  w.RxParameter3Edit, w.RxChecksumEdit};
@@ -109,5 +104,5 @@ void TPacketBoxes::ShowReceived() {
             boxes[i]->setText(text);
         }
     }
-    w.BytesInPacketLabel->setText(QString::number(BytesInPacket));
+    w.BytesInPacketLabel->setText(QString::number(C.Station.Link.BytesInPacket()));
 }

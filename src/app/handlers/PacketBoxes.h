@@ -31,10 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window moved: shown at the next frame, so that the boxes cost one update per frame
-    // however many packets arrive (a line edit lays its text out anew on every change); and
-    // only while they can be seen, else when they come into view.
-    void WindowMoved(int bytesInPacket);
+    // The window moved while the boxes can be seen: shown at the next frame, so that the boxes
+    // cost one update per frame however many packets arrive (a line edit lays its text out
+    // anew on every change).
+    void WindowMoved();
     void ShowReceivedIfSeen();
     void ShowPendingTransmitted();
     // A byte did not fit: one box tells of it and of those refused until it closes.
@@ -44,9 +44,8 @@ private:
     TFormContext C;
     const TPacketsPageWidgets& Packets;
     TFramePacer* Pacer;
-    int BytesInPacket = 0;
-    bool Moved = false;   // the window moved since the boxes last showed it
-    bool Unseen = false;  // the window moved while the boxes were out of view
+    QMetaObject::Connection Following;  // to the window's moves, while the Rx boxes are seen
+    bool Moved = false;                 // the window moved since the boxes last showed it
     std::array<std::optional<uint8_t>, 5> PendingTransmitted;  // Tx bytes not shown yet
     bool OverflowDue = false;  // an overflow box is on its way or open
 };
