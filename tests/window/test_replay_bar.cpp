@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -379,6 +381,31 @@ TEST_F(ReplayBar, TheBarShowsOnlyWhileReplayingAndMovesNothingOfTheLiveLayout) {
     EXPECT_EQ(replay->Form->centralWidget()->geometry(), live.Form->centralWidget()->geometry());
     EXPECT_EQ(replay->Form->width(), live.Form->width());
     EXPECT_EQ(replay->Form->height(), live.Form->height() + (*replay)->Replay->Bar->height());
+}
+
+// Accessibility tools knew the arrows by their signs ("<", "|<"), and the slider and the time
+// box by nothing. (The lists are known by their values, as every list of the window is, and by
+// their tooltips.)
+TEST_F(ReplayBar, AccessibilityToolsReadEachButtonTheSliderAndTheTimeBoxByAName) {
+    TFakeClock clock;
+    const auto replay = PlayedTo(clock, 100ms);
+    QWidget* strip = (*replay)->Replay->PlayBtn->parentWidget();
+    QList<QWidget*> controls;
+    for (QWidget* widget : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QAbstractButton*>(widget) != nullptr ||
+            qobject_cast<QAbstractSlider*>(widget) != nullptr ||
+            qobject_cast<QLineEdit*>(widget) != nullptr) {
+            controls << widget;
+        }
+    }
+    EXPECT_EQ(controls.size(), 9);  // 7 buttons, the slider, the time box
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QString name =
+            QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+        EXPECT_TRUE(name.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))))
+            << name.toStdString();
+    }
 }
 
 // The export runs on a thread of its own (at an hour's end it held the window for seconds):

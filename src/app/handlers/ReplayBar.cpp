@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "acquisition/Capture.h"
 #include "app/dialogs/Dialogs.h"
@@ -188,6 +189,22 @@ void TReplayBar::Build(QMainWindow& window) {
         row->addWidget(control);
     }
     row->addWidget(TimeSlider, 1);
+    // Accessibility tools would know the bar's arrows by their signs ("<", "|<") and the slider
+    // and the time box by nothing: each gets its name (the lists' names serve where the
+    // platform takes a list's name from the program rather than from its value).
+    const std::pair<QWidget*, QString> names[] = {
+        {StepBackBtn, QStringLiteral("Step back")},
+        {StepForwardBtn, QStringLiteral("Step forward")},
+        {SpeedBox, QStringLiteral("Replay speed")},
+        {TimeSlider, QStringLiteral("Replay time")},
+        {TimeEdit, QStringLiteral("Replay time (s)")},
+        {PreviousMarkerBtn, QStringLiteral("Previous marker")},
+        {NextMarkerBtn, QStringLiteral("Next marker")},
+        {MarkerList, QStringLiteral("Markers")},
+    };
+    for (const auto& [control, name] : names) {
+        control->setAccessibleName(name);
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{TimeEdit, LengthLabel, PreviousMarkerBtn, NextMarkerBtn,
                                          MarkerList, ExportPngBtn, ExportCsvBtn}) {
