@@ -20,8 +20,15 @@ const TRun& TRunList::AddCapture(TRun run) {
     run.Id = NextId++;
     run.Source.clear();
     if (run.Label.empty()) {
-        const TRun* previous = Find(LastCaptureId);
-        run.Label = previous != nullptr ? ChangeLabel(*previous, run) : "first run";
+        if (const auto words = Forgotten.find({run.TimeMs, run.ControlMode});
+            words != Forgotten.end()) {
+            run.Label = std::move(words->second.Label);
+            run.Note = std::move(words->second.Note);
+            Forgotten.erase(words);
+        } else {
+            const TRun* previous = Find(LastCaptureId);
+            run.Label = previous != nullptr ? ChangeLabel(*previous, run) : "first run";
+        }
     }
     run.Label = OneLine(std::move(run.Label));
     const auto firstOpened = std::ranges::find_if_not(Kept, FromSession);
@@ -44,6 +51,11 @@ void TRunList::AddOpened(std::vector<TRun> runs, const std::string& source) {
 }
 
 void TRunList::ForgetCaptures() {
+    for (TRun& run : Kept) {
+        if (FromSession(run)) {
+            Forgotten[{run.TimeMs, run.ControlMode}] = {std::move(run.Label), std::move(run.Note)};
+        }
+    }
     std::erase_if(Kept, FromSession);
     LastCaptureId = 0;
     if (Kept.empty()) {

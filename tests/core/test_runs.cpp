@@ -214,6 +214,42 @@ TEST(RunList, LabelsAndNotesAreEditedAsOneLine) {
     EXPECT_EQ(list.AddCapture(RunWith(1)).Label, "no change") << "a label of its own stays";
 }
 
+// A replay's move back forgot the runs with what the operator had typed on them; captured again
+// (the same time in the session, the same mode), they get it back.
+TEST(RunList, RunsAMoveBackForgetsComeBackWithTheirLabelsAndNotes) {
+    const auto replayed = [](int64_t timeMs, int16_t b0) {
+        TRun run = RunWith(b0);
+        run.TimeMs = timeMs;
+        return run;
+    };
+    TRunList list;
+    list.AddOpened({RunWith(7)}, "old.runs");
+    const int opened = list.Runs().front().Id;
+    const int first = list.AddCapture(replayed(1000, 1)).Id;
+    const int second = list.AddCapture(replayed(2000, 2)).Id;
+    list.AddCapture(replayed(3000, 3));
+    list.SetLabel(first, "soft start");
+    list.SetNote(second, "overshoot");
+    list.SetNote(opened, "an opened run's note");
+
+    list.ForgetCaptures();
+    ASSERT_EQ(list.Runs().size(), 1u) << "the opened run stays";
+    TRun otherMode = replayed(1000, 1);
+    otherMode.ControlMode = 2;
+    EXPECT_EQ(list.AddCapture(otherMode).Label, "first run") << "another mode: another run";
+    list.ForgetCaptures();
+    const std::vector<std::pair<std::string, std::string>> again = {
+        {list.AddCapture(replayed(1000, 1)).Label, list.Runs().front().Note},
+        {list.AddCapture(replayed(2000, 2)).Label, list.Runs()[1].Note},
+        {list.AddCapture(replayed(3000, 3)).Label, list.Runs()[2].Note},
+        {list.AddCapture(replayed(4000, 4)).Label, list.Runs()[3].Note},
+    };
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"soft start", ""}, {"b0 1 -> 2", "overshoot"}, {"b0 2 -> 3", ""}, {"b0 3 -> 4", ""}};
+    EXPECT_EQ(again, expected);
+    EXPECT_EQ(list.Runs().back().Note, "an opened run's note");
+}
+
 // ---- Differences against a baseline ----
 
 TEST(BaselineDifferences, NameEachCoefficientWhoseValueOrKnowledgeDiffers) {

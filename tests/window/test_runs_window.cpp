@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -380,7 +382,7 @@ TEST(RunsOfASession, TheReplayWithoutAWindowFindsTheStepsAndFiguresTheWindowCapt
     EXPECT_EQ(f.PositionStepLabel->text().toStdString(),
               StepResponseText(f.Station.Runs.Runs().back().Figures));
     f.TuningRuns->trigger();
-    const auto* table = window.Form->findChild<QTableView*>(QStringLiteral("RunsTable"));
+    auto* table = window.Form->findChild<QTableView*>(QStringLiteral("RunsTable"));
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->model()
                     ->index(0, TRunsTableModel::TimeColumn)
@@ -388,9 +390,32 @@ TEST(RunsOfASession, TheReplayWithoutAWindowFindsTheStepsAndFiguresTheWindowCapt
                     .toString()
                     .endsWith(QStringLiteral(" in the session")));
 
+    // A note typed on the last run.
+    const int last = f.Station.Runs.Runs().back().Id;
+    int row = 0;
+    while (table->model()->index(row, TRunsTableModel::IdColumn).data().toInt() != last) {
+        ASSERT_LT(++row, table->model()->rowCount());
+    }
+    table->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table->window()));
+    table->setFocus();
+    const QModelIndex noteCell = table->model()->index(row, TRunsTableModel::NoteColumn);
+    table->scrollTo(noteCell);
+    const QPoint at = table->visualRect(noteCell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) != nullptr; },
+        20s))
+        << "a double click on the note opens its editor";
+    QTest::keyClicks(editor, QStringLiteral("too slow"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return f.Station.Runs.Runs().back().Note == "too slow"; }, 20s));
+
     // Back to the start and on to the end in two moves, the second read in large batches: the
     // runs are those of a straight play (a move back used to keep the runs of before it, and
-    // capture them again after them).
+    // capture them again after them), and the note is back on its run (it was lost).
     auto& played = *static_cast<TReplayPort*>(f.ComPort);
     f.Replay->SeekTo(std::chrono::microseconds(0));
     ASSERT_TRUE(WaitUntil(
@@ -407,6 +432,7 @@ TEST(RunsOfASession, TheReplayWithoutAWindowFindsTheStepsAndFiguresTheWindowCapt
     EXPECT_EQ(captured(), rows.mid(1));
     EXPECT_EQ(f.Station.Runs.Runs().front().Id, 1);
     EXPECT_EQ(f.Station.Runs.Runs().front().Label, "first run");
+    EXPECT_EQ(f.Station.Runs.Runs().back().Note, "too slow");
 }
 
 TEST(RunsOfASession, ASessionWithoutAStepWritesTheHeaderOnlyAndSaysSo) {
