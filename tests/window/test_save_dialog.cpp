@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,24 +19,38 @@
 
 namespace {
 
-// Runs `step` as soon as a modal window is showing.
-void WhenModalShows(std::function<void(QWidget*)> step) {
-    QTimer::singleShot(10, [step] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            step(modal);
+// Runs `step` as soon as the window on top is a modal T. One that does not come in 20 s is a
+// failure, and the modal window on top is closed: the dialog under test returns.
+template <class T>
+void WhenModalShows(std::function<void(T*)> step, int triesLeft = 2000) {
+    QTimer::singleShot(10, [step, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* wanted = qobject_cast<T*>(modal)) {
+            step(wanted);
+        } else if (triesLeft > 0) {
+            WhenModalShows(step, triesLeft - 1);
         } else {
-            WhenModalShows(step);
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " showed";
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
         }
     });
 }
 
-// Writes `path` as the file name and presses the dialog's Save button.
+// Writes `path` in the dialog's file name box and presses its Save button, once the dialog is
+// on the screen. (selectFile leaves the box alone while it has the focus, and a click on a
+// dialog not laid out yet misses its button: the answer depended on how fast the dialog came.)
 void TypeFileName(QFileDialog* files, const QString& path) {
-    files->selectFile(path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(files));
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
     auto* buttons = files->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QPushButton* save = buttons->button(QDialogButtonBox::Save);
     ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
     QTest::mouseClick(save, Qt::LeftButton);
 }
 
@@ -57,15 +72,11 @@ TEST_F(SaveDialog, RefusesAFolderThatDoesNotExistAndStaysOpen) {
     const QString missing = QStringLiteral("no-such-folder/run.csv");
     const QString good = QStringLiteral("run.csv");
     QString warning;
-    WhenModalShows([&](QWidget* modal) {
-        auto* files = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(files, nullptr);
-        WhenModalShows([&, files](QWidget* box) {
-            auto* message = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(message, nullptr);
+    WhenModalShows<QFileDialog>([&](QFileDialog* files) {
+        WhenModalShows<QMessageBox>([&, files](QMessageBox* message) {
             warning = message->text();
             QTest::mouseClick(message->button(QMessageBox::Ok), Qt::LeftButton);
-            WhenModalShows([&, files](QWidget* again) {
+            WhenModalShows<QFileDialog>([&, files](QFileDialog* again) {
                 EXPECT_EQ(again, files) << "the dialog is still open";
                 TypeFileName(files, good);
             });
@@ -86,7 +97,7 @@ TEST_F(SaveDialog, RefusesAFolderThatDoesNotExistAndStaysOpen) {
 // program writes no files but the two the operator saves.
 TEST_F(SaveDialog, LeavesNothingInTheUsersConfigurationFolder) {
     KeepNoSettings();
-    WhenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    WhenModalShows<QFileDialog>([](QFileDialog* files) { files->reject(); });
     TSaveDialog dialog;
     EXPECT_FALSE(Dialogs.ExecuteSave(nullptr, dialog));
     EXPECT_TRUE(QDir(Config.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
