@@ -383,9 +383,9 @@ TEST_F(ReplayBar, TheBarShowsOnlyWhileReplayingAndMovesNothingOfTheLiveLayout) {
     EXPECT_EQ(replay->Form->height(), live.Form->height() + (*replay)->Replay->Bar->height());
 }
 
-// Accessibility tools knew the arrows by their signs ("<", "|<"), and the slider and the time
-// box by nothing. (The lists are known by their values, as every list of the window is, and by
-// their tooltips.)
+// Accessibility tools knew the arrows by their signs ("<", "|<"), and the slider, the time box
+// and the box the speed is typed in by nothing. (The lists are known by their values, as every list
+// of the window is, and by their tooltips.)
 TEST_F(ReplayBar, AccessibilityToolsReadEachButtonTheSliderAndTheTimeBoxByAName) {
     TFakeClock clock;
     const auto replay = PlayedTo(clock, 100ms);
@@ -398,7 +398,8 @@ TEST_F(ReplayBar, AccessibilityToolsReadEachButtonTheSliderAndTheTimeBoxByAName)
             controls << widget;
         }
     }
-    EXPECT_EQ(controls.size(), 9);  // 7 buttons, the slider, the time box
+    controls << (*replay)->Replay->SpeedBox->lineEdit();  // where the speed is typed
+    EXPECT_EQ(controls.size(), 10);  // 7 buttons, the slider, the time box, the speed's box
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
         const QString name =

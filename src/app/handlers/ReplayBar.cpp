@@ -196,6 +196,7 @@ void TReplayBar::Build(QMainWindow& window) {
         {StepBackBtn, QStringLiteral("Step back")},
         {StepForwardBtn, QStringLiteral("Step forward")},
         {SpeedBox, QStringLiteral("Replay speed")},
+        {SpeedBox->lineEdit(), QStringLiteral("Replay speed")},
         {TimeSlider, QStringLiteral("Replay time")},
         {TimeEdit, QStringLiteral("Replay time (s)")},
         {PreviousMarkerBtn, QStringLiteral("Previous marker")},
