@@ -1,41 +1,32 @@
 #pragma once
 
-// The replay's controls, in a tool bar below the pages that exists only while a session
-// replays (the window grows by its height; nothing of the live layout moves): play and
-// pause, the speed, the time as a slider with the session's markers and as typed seconds,
-// a step of one telemetry sample forward and back, the markers as a list and as jumps to the next
-// and the one before, and the export of what the window shows. Space, Left and Right (with Shift:
-// a second) work wherever the focus is, unless a text box has it.
+// The replay steered from its bar (TReplayBarWidgets), a tool bar below the pages that exists
+// only while a session replays (the window grows by its height; nothing of the live layout
+// moves): play and pause, the speed, the time as a slider with the session's markers and as
+// typed seconds, a step of one telemetry sample forward and back, the markers as a list and as
+// jumps to the next and the one before, and the export of what the window shows. Space, Left
+// and Right (with Shift: a second) work wherever the focus is, unless a text box has it.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <chrono>
-#include <memory>
-#include <thread>
 
 #include "app/dialogs/SaveDialog.h"
 #include "app/handlers/FormContext.h"
+#include "app/window/ReplayBarWidgets.h"
 #include "recording/SessionIndex.h"
+#include "recording/SessionIndexThread.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMainWindow;
-class QPushButton;
 class QTimer;
-class QToolBar;
-class TMarkerSlider;
 struct TFrameWidgets;
 class TReplayCsvExport;
 class TReplayPort;
 
-class TReplayBar : public QObject {
+class TReplayBar : public QObject, public TReplayBarWidgets {
     Q_OBJECT
 public:
-    // Tenths of a second a slider step is.
-    static constexpr int SliderUnitsPerSecond = 10;
     // The longest the picture is held after a move has caught up while the play's bytes keep
     // coming.
     static constexpr int MaxPictureHoldMs = 300;
@@ -54,20 +45,6 @@ public:
     // Moves the replay to `time`; a time outside the session shows its start or its end.
     void SeekTo(std::chrono::microseconds time);
 
-    QToolBar* Bar = nullptr;
-    QPushButton* PlayBtn = nullptr;
-    QPushButton* StepBackBtn = nullptr;
-    QPushButton* StepForwardBtn = nullptr;
-    QComboBox* SpeedBox = nullptr;
-    TMarkerSlider* TimeSlider = nullptr;
-    QLineEdit* TimeEdit = nullptr;
-    QLabel* LengthLabel = nullptr;
-    QPushButton* PreviousMarkerBtn = nullptr;
-    QPushButton* NextMarkerBtn = nullptr;
-    QComboBox* MarkerList = nullptr;
-    QPushButton* ExportPngBtn = nullptr;
-    QPushButton* ExportCsvBtn = nullptr;
-
     // The session's index once its reading is done (Duration 0 until then).
     const TSessionIndex& Index() const { return Found; }
     bool IndexReady() const { return Indexed; }
@@ -76,7 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Build(QMainWindow& window);
+    void ConnectControls();
     void StartIndex();
     void TakeIndex(const TSessionIndex& index);
     void ShowPosition();
@@ -101,8 +78,7 @@ private:
     bool Seekable;  // a file read again for each seek; a pipe is read once
     TSessionIndex Found;
     bool Indexed = false;
-    std::atomic<bool> StopIndex{false};
-    std::thread Indexer;
+    TSessionIndexThread IndexReader;
     QTimer* Refresh = nullptr;
     QElapsedTimer HeldSince;  // valid while the picture is held
     TReplayCsvExport* CsvExport = nullptr;
