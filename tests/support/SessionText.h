@@ -3,7 +3,9 @@
 // Session files as the tests write them: the rover's greeting, and lines of packets read.
 
 #include <QByteArray>
+#include <QString>
 
+#include "recording/SessionReader.h"
 #include "support/PacketBytes.h"
 
 // The rover answers the greeting, reports its version and its name: the lines that bring a
@@ -19,4 +21,22 @@ inline constexpr const char* GreetedRover =
 // The session line of `packet` read at `seconds`.
 inline QByteArray ReadLine(double seconds, const Packet& packet) {
     return QByteArray::number(seconds, 'f', 6) + " rx " + WireOf({packet}).toHex(' ') + "\n";
+}
+
+// Every byte of the session at `path` that went `direction`, in order, whatever reads or writes
+// they came in (a packet may be split over two reads); empty when the file is no session.
+inline QByteArray SessionBytes(const QString& path, TSessionDirection direction) {
+    TSessionReader reader;
+    QString error;
+    QByteArray bytes;
+    if (!reader.Open(path, error)) {
+        return bytes;
+    }
+    TSessionEvent event;
+    while (reader.Next(event, error) == TSessionReader::TStep::Event) {
+        if (event.Direction == direction) {
+            bytes += event.Bytes;
+        }
+    }
+    return bytes;
 }

@@ -18,6 +18,7 @@
 #include "files/QuotedText.h"
 #include "rover/CoefficientSet.h"
 #include "support/Pty.h"
+#include "support/SessionText.h"
 
 namespace {
 
@@ -250,8 +251,13 @@ TEST(CommandLine, AnUploadRecordsItsSessionAndRefusesATelemetryRecording) {
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     const QByteArray text = recorded.readAll();
     EXPECT_TRUE(text.startsWith("# dorvik session 1\n"));
-    EXPECT_TRUE(text.contains(" tx 20 01 64 00 45")) << text.toStdString();
-    EXPECT_TRUE(text.contains(" rx 20 0b 64 00 4f")) << text.toStdString();
+    // A packet read may come in two reads, two lines of the session.
+    EXPECT_TRUE(
+        SessionBytes(session, TSessionDirection::Tx).contains(WireOf({P(0x20, 0x01, 100, 0)})))
+        << text.toStdString();
+    EXPECT_TRUE(
+        SessionBytes(session, TSessionDirection::Rx).contains(WireOf({P(0x20, 0x0b, 100, 0)})))
+        << text.toStdString();
 
     const TRun refused = RunWithoutDisplay(
         {QStringLiteral("--headless"), QStringLiteral("--simulate"),
