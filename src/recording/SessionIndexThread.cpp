@@ -1,33 +1,18 @@
 #include "recording/SessionIndexThread.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <utility>
+#include <QThread>
+
+TSessionIndexThread::TSessionIndexThread(QObject* parent) : QObject(parent) {}
 
 TSessionIndexThread::~TSessionIndexThread() {
     Stop = true;
-    if (Reader.joinable()) {
-        Reader.join();
+    if (Reader) {
+        Reader->wait();
     }
 }
 
-// The index is handed over on the application's thread, where the reader is known to be alive
-// or gone: the reading thread never touches the reader.
 void TSessionIndexThread::Start(const QString& path) {
-    QPointer<TSessionIndexThread> self(this);
-    QObject* const asking = QCoreApplication::instance();
-    Reader = std::thread([self, path, asking, stop = &Stop] {
-        TSessionIndex index = IndexSession(path, stop);
-        if (stop->load()) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            asking,
-            [self, index = std::move(index)] {
-                if (self) {
-                    emit self->Ready(index);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    Reader.reset(QThread::create([this, path] { Found = IndexSession(path, &Stop); }));
+    connect(Reader.get(), &QThread::finished, this, [this] { emit Ready(Found); });
+    Reader->start();
 }

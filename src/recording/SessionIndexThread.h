@@ -1,21 +1,23 @@
 #pragma once
 
 // Reads a session's index (IndexSession) on a thread of its own, so that an hour's session
-// does not hold the window: Ready comes from the application's event loop, on whose thread the
-// reader lives. Destroying the reader stops the reading and waits for its thread; a Ready not
-// delivered by then never comes.
+// does not hold the window: Ready comes on the thread that started it, once the reading is
+// done. Destroying the reader stops the reading and waits for its thread; Ready then never
+// comes.
 
 #include <QObject>
 #include <QString>
 #include <atomic>
-#include <thread>
+#include <memory>
 
 #include "recording/SessionIndex.h"
+
+class QThread;
 
 class TSessionIndexThread : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit TSessionIndexThread(QObject* parent = nullptr);
     ~TSessionIndexThread() override;
 
     // Starts reading `path`; once per reader.
@@ -25,6 +27,7 @@ signals:
     void Ready(const TSessionIndex& index);
 
 private:
+    std::unique_ptr<QThread> Reader;
     std::atomic<bool> Stop{false};
-    std::thread Reader;
+    TSessionIndex Found;  // written by the reading thread before it ends
 };

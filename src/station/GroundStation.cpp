@@ -54,6 +54,12 @@ TReplayPort& TStationOptions::Replay(std::unique_ptr<TReplayPort> session) {
     return port;
 }
 
+void TGroundStation::DispatchPortPackets() {
+    for (TLinkStatus status; (status = Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
+        DispatchPacket(status, Link.Current(), TStationPage::NoWindow);
+    }
+}
+
 void TGroundStation::DispatchPacket(TLinkStatus status, const Packet& packet, TStationPage page) {
     const bool good = status == TLinkStatus::Packet;
     switch (page) {

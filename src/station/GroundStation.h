@@ -47,6 +47,10 @@ public:
     // packet, whatever the page, to the reply handler. A window with a bad checksum reaches
     // only the packet log.
     void DispatchPacket(TLinkStatus status, const Packet& packet, TStationPage page);
+    // Every window the bytes the port holds complete, one after the other, to the handlers of
+    // no page: a station that is fed its bytes (a replay converted, a session read) needs no
+    // tick and no event loop.
+    void DispatchPortPackets();
 
     // The link stops for good; the serial device is freed at once.
     void Release();

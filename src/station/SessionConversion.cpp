@@ -153,11 +153,7 @@ TConversionResult ConvertSession(std::unique_ptr<TReplayPort> session,
                          if (progress != nullptr) {
                              progress->ReachedUs.store(at.count(), std::memory_order_relaxed);
                          }
-                         for (TLinkStatus status;
-                              (status = station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
-                             station.DispatchPacket(status, station.Link.Current(),
-                                                    TStationPage::NoWindow);
-                         }
+                         station.DispatchPortPackets();
                      });
     QObject::connect(&player, &TSessionPlayer::Finished, [&](const QString& message) {
         if (result.Error.isEmpty()) {

@@ -78,10 +78,7 @@ bool ReadSessionRuns(const QString& path, std::vector<TFitRun>& runs, QString& e
         if (event.Direction == TSessionDirection::Rx) {
             seconds = double(event.Time.count()) / 1e6;
             feed.Feed(event.Bytes);
-            for (TLinkStatus status;
-                 (status = station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
-                station.DispatchPacket(status, station.Link.Current(), TStationPage::NoWindow);
-            }
+            station.DispatchPortPackets();
         }
     }
 

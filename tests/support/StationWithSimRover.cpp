@@ -44,9 +44,7 @@ void TStationWithSimRover::Step() {
         }
     }
     Port->Feed(bytes);
-    for (TLinkStatus status; (status = Station.Link.ReceivePacket()) != TLinkStatus::Incomplete;) {
-        Station.DispatchPacket(status, Station.Link.Current(), TStationPage::NoWindow);
-    }
+    Station.DispatchPortPackets();
 }
 
 void TStationWithSimRover::RunFor(uint32_t milliseconds, const std::function<void()>& each) {

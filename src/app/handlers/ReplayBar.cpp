@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +39,15 @@ using std::chrono::microseconds;
 constexpr microseconds OneSecond{1'000'000};
 // A marker this close to the time shown counts as the one the replay stands at.
 constexpr microseconds MarkerNearby{50'000};
+
+// A time as the slider's units (tenths of a second), and back.
+int64_t SliderUnits(microseconds time) {
+    return time.count() * TReplayBarWidgets::SliderUnitsPerSecond / OneSecond.count();
+}
+microseconds SliderTime(int units) {
+    return microseconds(int64_t(units) * OneSecond.count() /
+                        TReplayBarWidgets::SliderUnitsPerSecond);
+}
 
 QString SecondsText(microseconds time, int decimals = 1) {
     return QString::number(double(time.count()) / 1e6, 'f', decimals);
@@ -125,16 +133,12 @@ void TReplayBar::ConnectControls() {
     connect(SpeedBox, &QComboBox::activated, this, &B::ChooseSpeed);
     connect(SpeedBox->lineEdit(), &QLineEdit::editingFinished, this, &B::ChooseSpeed);
     connect(TimeEdit, &QLineEdit::returnPressed, this, &B::TypeTime);
-    connect(TimeSlider, &QSlider::sliderReleased, this, [this] {
-        SeekTo(microseconds(int64_t(TimeSlider->value()) * 1'000'000 / SliderUnitsPerSecond));
-    });
+    connect(TimeSlider, &QSlider::sliderReleased, this,
+            [this] { SeekTo(SliderTime(TimeSlider->value())); });
     // A click beside the handle or a wheel turn moves it a page: the replay follows.
     connect(TimeSlider, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove) {
-            QTimer::singleShot(0, this, [this] {
-                SeekTo(
-                    microseconds(int64_t(TimeSlider->value()) * 1'000'000 / SliderUnitsPerSecond));
-            });
+            QTimer::singleShot(0, this, [this] { SeekTo(SliderTime(TimeSlider->value())); });
         }
     });
     connect(MarkerList, &QComboBox::activated, this, [this](int index) {
@@ -174,14 +178,13 @@ void TReplayBar::StartIndex() {
 void TReplayBar::TakeIndex(const TSessionIndex& index) {
     Found = index;
     Indexed = true;
-    const int units = int(std::min<int64_t>(
-        Found.Duration.count() * SliderUnitsPerSecond / 1'000'000 + 1, INT32_MAX));
+    const int units = int(std::min<int64_t>(SliderUnits(Found.Duration) + 1, INT32_MAX));
     TimeSlider->setRange(0, units);
     std::vector<int> marks;
     MarkerList->clear();
     for (size_t i = 0; i < Found.Markers.size(); ++i) {
         const TSessionMarker& marker = Found.Markers[i];
-        marks.push_back(int(marker.Time.count() * SliderUnitsPerSecond / 1'000'000));
+        marks.push_back(int(SliderUnits(marker.Time)));
         const QString note = marker.Note.isEmpty() ? QStringLiteral("marker") : marker.Note;
         MarkerList->addItem(
             QStringLiteral("%1. %2 s %3").arg(i + 1).arg(SecondsText(marker.Time), note));
@@ -241,7 +244,7 @@ void TReplayBar::ShowPosition() {
                                                               : QStringLiteral("Pause"));
     if (!TimeSlider->isSliderDown()) {
         const QSignalBlocker quiet(TimeSlider);
-        TimeSlider->setValue(int(now.count() * SliderUnitsPerSecond / 1'000'000));
+        TimeSlider->setValue(int(SliderUnits(now)));
     }
     if (!TimeEdit->hasFocus()) {
         TimeEdit->setText(SecondsText(now, 3));  // a step of a sample is milliseconds
